@@ -1,0 +1,118 @@
+#include "export/import_writer.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "source/errors.h"
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
+namespace fixora {
+namespace {
+
+constexpr std::string_view kSpaces = "            ";
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string Describe(int error) {
+    switch (error) {
+        case ENOSPC:
+            return "Disk full (" + std::string(std::strerror(error)) + ")";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "Access denied (" + std::string(std::strerror(error)) + ")";
+        default:
+            return std::strerror(error);
+    }
+}
+
+}  // namespace
+
+ImportWriter::ImportWriter(std::string path) : path_(std::move(path)) {
+    temp_path_ = path_ + "." + std::to_string(getpid()) + ".part";
+    // A leftover of an earlier crashed run with the same process id goes first.
+    std::remove(temp_path_.c_str());
+    errno = 0;
+    file_.reset(std::fopen(temp_path_.c_str(), "wbx"));
+    if (!file_) {
+        const int error = errno;
+        throw FileError("Cannot create \"" + path_ + "\": " + Describe(error));
+    }
+    // The buffer below is the only one: the stream passes large blocks straight through.
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+    buffer_.reserve(kFlushSize + 64 * 1024);
+}
+
+ImportWriter::~ImportWriter() {
+    if (committed_) return;
+    file_.reset();
+    std::remove(temp_path_.c_str());
+}
+
+void ImportWriter::Indent(int indent) { buffer_.append(kSpaces.substr(0, static_cast<std::size_t>(indent))); }
+
+void ImportWriter::Line(int indent, std::string_view text) {
+    Indent(indent);
+    buffer_.append(text);
+    buffer_.append(kLineEnd);
+    FlushIfFull();
+}
+
+void ImportWriter::OpenTag(int indent, std::string_view tag) {
+    Indent(indent);
+    buffer_.push_back('<');
+    buffer_.append(tag);
+    buffer_.push_back('>');
+}
+
+void ImportWriter::CloseTag(std::string_view tag) {
+    buffer_.append("</");
+    buffer_.append(tag);
+    buffer_.append(">\r\n");
+    FlushIfFull();
+}
+
+void ImportWriter::WriteElement(int indent, std::string_view tag, std::string_view value) {
+    OpenTag(indent, tag);
+    buffer_.append(value);
+    CloseTag(tag);
+}
+
+void ImportWriter::WriteEscapedElement(int indent, std::string_view tag, std::string_view value) {
+    OpenTag(indent, tag);
+    appendEscaped(buffer_, value);
+    CloseTag(tag);
+}
+
+void ImportWriter::FailWithErrno(int error) {
+    if (error == 0) error = EIO;
+    throw FileError("Cannot write \"" + path_ + "\": " + Describe(error));
+}
+
+void ImportWriter::Flush() {
+    if (buffer_.empty()) return;
+    errno = 0;
+    const std::size_t written = std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get());
+    if (written != buffer_.size()) FailWithErrno(errno);
+    buffer_.clear();
+}
+
+void ImportWriter::Commit() {
+    Flush();
+    errno = 0;
+    // fclose reports what the system could not write earlier (NFS, quotas).
+    const int closed = std::fclose(file_.release());
+    if (closed != 0) FailWithErrno(errno);
+    if (std::rename(temp_path_.c_str(), path_.c_str()) != 0) {
+        const int error = errno;
+        throw FileError("Cannot replace \"" + path_ + "\": " + Describe(error));
+    }
+    committed_ = true;
+}
+
+}  // namespace fixora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "mapping/status_table.h"
+#include "source/source.h"
+
+namespace fixora {
+
+// Refills the table from DRUV's statusesconf, each row with its proposed
+// Fixora Online status. Rows filled before a failure stay.
+void PopulateStatusGrid(Source& source, StatusTable& table);
+
+// The Fixora Online status id of an order: "110" when the hardware status is "6",
+// else column 3 of the last row whose column 1 equals the repair status, else "-1".
+std::string MapStatus(const StatusTable& table, std::string_view druv_repair_status,
+                      std::string_view druv_hw_status);
+
+// MapStatus for many orders: the table is read once instead of scanned per order.
+// Valid while the table does not change.
+class StatusLookup {
+public:
+    explicit StatusLookup(const StatusTable& table);
+    std::string_view MapStatus(std::string_view druv_repair_status, std::string_view druv_hw_status) const;
+
+private:
+    std::unordered_map<std::string_view, std::string_view> by_druv_id_;
+};
+
+}  // namespace fixora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "source/source_row.h"
+
+namespace fixora {
+
+// An open SELECT: steps through its rows.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    // Moves to the next row and fills row; false at the end. Throws DatabaseError.
+    virtual bool Next(SourceRow& row) = 0;
+};
+
+// What the transaction and the query need of either engine's connection.
+class Connection {
+public:
+    virtual ~Connection() = default;
+    virtual bool IsOpen() const = 0;
+    virtual void Execute(const std::string& sql) = 0;
+    virtual std::unique_ptr<Cursor> Select(const std::string& sql) = 0;
+};
+
+}  // namespace fixora

@@ -1,0 +1,70 @@
+#include "source/paths.h"
+
+#include <algorithm>
+#include <string>
+
+#ifdef _WIN32
+#include <filesystem>
+#include <system_error>
+#else
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#endif
+
+#include "source/errors.h"
+
+namespace fixora {
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+bool EndsWithSeparator(const std::string& path) {
+    return !path.empty() && (path.back() == '\\' || path.back() == '/');
+}
+#else
+constexpr char kSeparator = '/';
+bool EndsWithSeparator(const std::string& path) { return !path.empty() && path.back() == '/'; }
+#endif
+
+}  // namespace
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    std::string tail = name;
+#ifndef _WIN32
+    // config.ini is usually written on Windows, e.g. dbfile=dane\druv.db.
+    std::replace(tail.begin(), tail.end(), '\\', '/');
+#endif
+    // No folder means relative to the working directory, not to the root.
+    if (folder.empty()) return tail;
+    std::string joined = folder;
+    if (!EndsWithSeparator(folder)) joined += kSeparator;
+    joined += tail;
+    return joined;
+}
+
+std::string WorkingDirectory() {
+#ifdef _WIN32
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) throw FileError("Cannot determine the current folder: " + error.message());
+    const std::u8string text = current.u8string();
+    return std::string(text.begin(), text.end());
+#else
+    std::string buffer(256, '\0');
+    for (;;) {
+        if (getcwd(buffer.data(), buffer.size()) != nullptr) {
+            buffer.resize(buffer.find('\0'));
+            return buffer;
+        }
+        if (errno != ERANGE) {
+            throw FileError("Cannot determine the current folder: " +
+                            std::generic_category().message(errno));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+#endif
+}
+
+}  // namespace fixora

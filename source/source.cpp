@@ -1,0 +1,114 @@
+#include "source/source.h"
+
+#include "export/conversions.h"
+#include "source/errors.h"
+#include "source/paths.h"
+
+namespace fixora {
+
+void SqlTransaction::Bind(Connection* connection) {
+    if (active_) throw DatabaseError("Cannot change the database of an active transaction");
+    connection_ = connection;
+}
+
+void SqlTransaction::StartTransaction() {
+    if (!connection_) throw DatabaseError("The transaction has no database");
+    if (active_) throw DatabaseError("The transaction is already active");
+    connection_->Execute("BEGIN");
+    active_ = true;
+}
+
+void SqlTransaction::Commit() {
+    if (!active_) return;
+    connection_->Execute("COMMIT");
+    active_ = false;
+}
+
+void SqlTransaction::Rollback() noexcept {
+    if (!active_) return;
+    active_ = false;
+    try {
+        if (connection_->IsOpen()) connection_->Execute("ROLLBACK");
+    } catch (const Error&) {
+        // A lost connection has already ended the transaction on the server.
+    }
+}
+
+void SqlQuery::Open() {
+    Close();
+    if (!connection_) throw DatabaseError("The query has no database");
+    cursor_ = connection_->Select(SQL);
+}
+
+Source::~Source() {
+    SQLQuery1.Close();
+    SQLTransaction1.Rollback();
+}
+
+Connection* Source::ConnectionFor(const std::string& engine) {
+    if (engine == "MySQL") return &MySQLConnection1;
+    if (engine == "SQLite") return &SQLite3Connection1;
+    throw DatabaseError("Unsupported database engine \"" + engine + "\"");
+}
+
+void Source::OpenSource(const std::string& engine, const SourceValues& values) {
+    Connection* connection = ConnectionFor(engine);
+    // Closing a connection also ends whatever the query and transaction did on it.
+    if (SQLTransaction1.Database() == connection) {
+        SQLQuery1.Close();
+        SQLTransaction1.Rollback();
+    }
+    if (engine == "MySQL") {
+        MySQLConnection1.Close();
+        MySQLConnection1.DatabaseName = values.database;
+        MySQLConnection1.HostName = values.hostname;
+        MySQLConnection1.Password = values.password;
+        MySQLConnection1.UserName = values.username;
+        MySQLConnection1.Port = static_cast<std::uint32_t>(StrToInt32(values.port));
+        MySQLConnection1.Open();
+    } else {
+        SQLite3Connection1.Close();
+        SQLite3Connection1.Open(JoinPath(values.folder, values.dbfile));
+    }
+}
+
+void Source::BindSource(const std::string& engine) {
+    Connection* connection = ConnectionFor(engine);
+    SQLTransaction1.Bind(connection);
+    SQLQuery1.Bind(connection);
+}
+
+template <typename Body>
+void Source::Cycle(const std::string& sql, Body&& body) {
+    SQLQuery1.SQL = sql;
+    try {
+        SQLTransaction1.StartTransaction();
+        SQLQuery1.Open();
+        body();
+        SQLQuery1.Close();
+        SQLTransaction1.Commit();
+    } catch (...) {
+        SQLQuery1.Close();
+        SQLTransaction1.Rollback();
+        throw;
+    }
+}
+
+void Source::RunQuery(const std::string& sql, const RowHandler& on_row) {
+    Cycle(sql, [&] {
+        while (SQLQuery1.Next(row_)) on_row(row_);
+    });
+}
+
+bool Source::RunFirstRow(const std::string& sql, const RowHandler& on_row) {
+    bool found = false;
+    Cycle(sql, [&] {
+        if (SQLQuery1.Next(row_)) {
+            found = true;
+            on_row(row_);
+        }
+    });
+    return found;
+}
+
+}  // namespace fixora

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "source/connection.h"
+#include "source/mysql_connection.h"
+#include "source/source_row.h"
+#include "source/sqlite_connection.h"
+
+namespace fixora {
+
+// The connection values of one config.ini section.
+struct SourceValues {
+    // MySQL
+    std::string database;
+    std::string hostname;
+    std::string password;
+    std::string username;
+    std::string port;
+    // SQLite: dbfile is relative to the DRUV folder
+    std::string folder;
+    std::string dbfile;
+};
+
+// The one transaction; bound to one connection at a time.
+class SqlTransaction {
+public:
+    void Bind(Connection* connection);
+    Connection* Database() const { return connection_; }
+    bool Active() const { return active_; }
+    void StartTransaction();
+    void Commit();
+    // Never throws: used on the way out of a failed cycle.
+    void Rollback() noexcept;
+
+private:
+    Connection* connection_ = nullptr;
+    bool active_ = false;
+};
+
+// The one query, tied to the transaction.
+class SqlQuery {
+public:
+    std::string SQL;
+
+    void Bind(Connection* connection) { connection_ = connection; }
+    void Open();
+    bool Next(SourceRow& row) { return cursor_->Next(row); }
+    void Close() noexcept { cursor_.reset(); }
+    bool IsOpen() const { return cursor_ != nullptr; }
+
+private:
+    Connection* connection_ = nullptr;
+    std::unique_ptr<Cursor> cursor_;
+};
+
+using RowHandler = std::function<void(const SourceRow&)>;
+
+// Both connections, the transaction and the query, alive as long as the main window.
+class Source {
+public:
+    MysqlConnection MySQLConnection1;
+    SqliteConnection SQLite3Connection1;
+    SqlTransaction SQLTransaction1;
+    SqlQuery SQLQuery1;
+
+    ~Source();
+
+    // Opens "MySQL" or "SQLite" with the section's values; the other engine's
+    // connection is left as it is.
+    void OpenSource(const std::string& engine, const SourceValues& values);
+    // Binds the transaction, then the query, to the engine's connection.
+    void BindSource(const std::string& engine);
+
+    // Runs sql and calls on_row for every row, in the order the database gives them.
+    // On any failure the query is closed and the transaction rolled back, so no
+    // lock stays on DRUV's database and the next run starts clean.
+    void RunQuery(const std::string& sql, const RowHandler& on_row);
+    // The same cycle for the first row only; false when there is none.
+    bool RunFirstRow(const std::string& sql, const RowHandler& on_row);
+
+private:
+    Connection* ConnectionFor(const std::string& engine);
+    template <typename Body>
+    void Cycle(const std::string& sql, Body&& body);
+
+    SourceRow row_;
+};
+
+}  // namespace fixora

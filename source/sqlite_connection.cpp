@@ -1,0 +1,103 @@
+#include "source/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <vector>
+
+#include "source/errors.h"
+
+namespace fixora {
+namespace {
+
+// DRUV may be writing at the same moment; wait a little for its lock before failing.
+constexpr int kBusyTimeoutMs = 5000;
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& context) {
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw DatabaseError(context + ": " + message + " (SQLite error " + std::to_string(code) + ")");
+}
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+};
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+bool IsIntegerDeclType(const char* decltype_text) {
+    if (!decltype_text) return false;
+    for (const char* p = decltype_text; p[0] && p[1] && p[2]; ++p) {
+        if ((p[0] | 0x20) == 'i' && (p[1] | 0x20) == 'n' && (p[2] | 0x20) == 't') return true;
+    }
+    return false;
+}
+
+class SqliteCursor : public Cursor {
+public:
+    SqliteCursor(sqlite3* db, StatementHandle statement) : db_(db), statement_(std::move(statement)) {
+        columns_ = sqlite3_column_count(statement_.get());
+        for (int i = 0; i < columns_; ++i) {
+            integer_columns_.push_back(IsIntegerDeclType(sqlite3_column_decltype(statement_.get(), i)));
+        }
+    }
+
+    bool Next(SourceRow& row) override {
+        const int rc = sqlite3_step(statement_.get());
+        if (rc == SQLITE_DONE) return false;
+        if (rc != SQLITE_ROW) Fail(db_, "Reading a row failed");
+        if (row.columnCount() != columns_) row.resize(columns_, integer_columns_);
+        sqlite3_stmt* statement = statement_.get();
+        for (int i = 0; i < columns_; ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+            if (!text) {
+                if (sqlite3_errcode(db_) == SQLITE_NOMEM) Fail(db_, "Reading a value failed");
+                row.set(i, {});
+                continue;
+            }
+            row.set(i, std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i))));
+        }
+        return true;
+    }
+
+private:
+    sqlite3* db_;
+    StatementHandle statement_;
+    int columns_ = 0;
+    std::vector<bool> integer_columns_;
+};
+
+}  // namespace
+
+void SqliteCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+
+void SqliteConnection::Open(const std::string& path) {
+    Close();
+    path_ = path;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The handle exists even when the open failed: own it before looking at rc.
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK) Fail(db.get(), "Cannot open the SQLite database \"" + path + "\"");
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db.get(), 1);
+    db_ = std::move(db);
+}
+
+void SqliteConnection::Execute(const std::string& sql) {
+    if (!db_) throw DatabaseError("The SQLite database is not open");
+    if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(db_.get(), "SQL \"" + sql + "\" failed");
+    }
+}
+
+std::unique_ptr<Cursor> SqliteConnection::Select(const std::string& sql) {
+    if (!db_) throw DatabaseError("The SQLite database is not open");
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+    StatementHandle statement(raw);
+    if (rc != SQLITE_OK) Fail(db_.get(), "Query failed");
+    if (!statement) throw DatabaseError("Query failed: the SQL text holds no statement");
+    return std::make_unique<SqliteCursor>(db_.get(), std::move(statement));
+}
+
+}  // namespace fixora

@@ -1,0 +1,256 @@
+#include "source/catalogue.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "source/errors.h"
+#include "source/ini_file.h"
+#include "source/paths.h"
+
+namespace fixora {
+namespace {
+
+using namespace std::string_literals;
+
+// A fresh folder per test, removed afterwards.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = ::testing::TempDir() + "fixora_catalogue_XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    std::string ConfigPath() const { return path_ + "/config.ini"; }
+    void WriteConfig(const std::string& bytes) const {
+        std::ofstream(ConfigPath(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+  private:
+    std::string path_;
+};
+
+// --- Reading config.ini -------------------------------------------------------
+
+struct IniCase {
+    const char* name;
+    std::string bytes;
+    std::string section;
+    std::string key;
+    std::string expected;
+};
+
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<IniCase> IniCases() {
+    const std::string big(3'000'000, 'x');
+    return {
+        {"Bom", "\xEF\xBB\xBF[s]\nk=v", "s", "k", "v"},
+        {"BomLaterIsPartOfKey", "[s]\n\xEF\xBB\xBFk=v", "s", "k", ""},
+        {"LfEnds", "[s]\nk=v\nm=w\n", "s", "m", "w"},
+        {"CrLfEnds", "[s]\r\nk=v\r\nm=w\r\n", "s", "k", "v"},
+        {"LoneCrEnds", "[s]\rk=v\rm=w", "s", "k", "v"},
+        {"MixedEnds", "[s]\r\nk=v\rm=w\nn=x", "s", "n", "x"},
+        {"CommentLine", "[s]\n;k=v", "s", ";k", ""},
+        {"IndentedComment", "[s]\n \t;k=v", "s", ";k", ""},
+        {"HashIsNoComment", "[s]\n#k=v", "s", "#k", "v"},
+        {"SemicolonInValue", "[s]\nk=a ; b", "s", "k", "a ; b"},
+        {"QuotesKept", "[s]\nk= \"a b\" ", "s", "k", "\"a b\""},
+        {"SplitAtFirstEquals", "[s]\nk=a=b", "s", "k", "a=b"},
+        {"ControlBytesTrimmed", "[s]\n\0\x01 k\x1f\t=\x1f\x02v\0 \x7f!\0\r\n"s, "s", "k",
+         "v\0 \x7f!"s},
+        {"HighBytesNotTrimmed", "[s]\nk=\xE9t\xE9\xFF", "s", "k", "\xE9t\xE9\xFF"},
+        {"BinaryBytesInValue", "[s]\nk=a\0b\x80\xFE"s, "s", "k", "a\0b\x80\xFE"s},
+        {"EmptyValue", "[s]\nk=\nk2=v", "s", "k", ""},
+        {"KeyOfRightSection", "[s]\nk=1\n[t]\nk=2", "t", "k", "2"},
+        {"NamesIgnoreAsciiCase", "[Db_0]\nDataBase=x", "dB_0", "DATABASE", "x"},
+        {"NonAsciiLettersExact", "[\xC0]\nk=v", "\xE0", "k", ""},
+        {"PunctuationNotFolded", "[a@]\nk=v", "A`", "k", ""},
+        {"DuplicateSectionFirstWins", "[s]\nk=1\n[t]\n[S]\nk=2", "s", "k", "1"},
+        {"DuplicateSectionKeysNeverFound", "[s]\nk=1\n[S]\nm=2", "s", "m", ""},
+        {"DuplicateKeyFirstWins", "[s]\nk=1\nK=2", "s", "k", "1"},
+        {"LineBeforeFirstSection", "k=v\n[s]", "s", "k", ""},
+        {"EmptySectionNameAbsent", "[]\nk=v", "", "k", ""},
+        {"LineWithoutEquals", "[s]\nk\nk=v", "s", "k", "v"},
+        {"HeaderNeedsClosingBracketLast", "[s]\n[t] x\nk=v", "s", "k", "v"},
+        {"SectionLineTrimmed", " \t[s]\t \nk=v", "s", "k", "v"},
+        {"SectionNameNotTrimmedMisses", "[ db_0]\ndatabase=x", "db_0", "database", ""},
+        {"SectionNameNotTrimmedHits", "[ db_0]\ndatabase=x", " db_0", "database", "x"},
+        {"MegabyteLine",
+         "[s]\nk=" + std::string(3'000'000, '\t') + big + std::string(3'000'000, ' ') + "\nm=w",
+         "s", "k", big},
+    };
+}
+
+class IniReadTest : public ::testing::TestWithParam<IniCase> {};
+
+TEST_P(IniReadTest, ReadsValue) {
+    const IniCase& c = GetParam();
+    TempFolder folder;
+    folder.WriteConfig(c.bytes);
+    EXPECT_EQ(ReadSectionValue(folder.path(), c.section, c.key), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(IniCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFileTest, MissingFileReadsEmpty) {
+    TempFolder folder;
+    EXPECT_EQ(ReadSectionValue(folder.path(), "db_0", "database"), "");
+    EXPECT_EQ(ReadSectionValue(folder.path() + "/absent", "db_0", "database"), "");
+    EXPECT_TRUE(ListDatabases(folder.path()).empty());
+}
+
+TEST(IniFileTest, FolderInPlaceOfFileThrows) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.ConfigPath());
+    try {
+        ReadSectionValue(folder.path(), "db_0", "database");
+        FAIL() << "no ConfigError";
+    } catch (const ConfigError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot read \"" + folder.ConfigPath() + "\": Is a directory");
+    }
+}
+
+TEST(IniFileTest, FileWithoutPermissionThrows) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    TempFolder folder;
+    folder.WriteConfig("[db_0]\ndatabase=x");
+    chmod(folder.ConfigPath().c_str(), 0);
+    try {
+        IniFile::Load(folder.ConfigPath());
+        FAIL() << "no ConfigError";
+    } catch (const ConfigError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot read \"" + folder.ConfigPath() + "\": Permission denied");
+    }
+}
+
+TEST(IniFileTest, EveryReadSeesTheCurrentFile) {
+    TempFolder folder;
+    folder.WriteConfig("[db_0]\ndatabase=old.db");
+    EXPECT_EQ(ReadSectionValue(folder.path(), "db_0", "database"), "old.db");
+    folder.WriteConfig("[db_0]\ndatabase=new.db");
+    EXPECT_EQ(ReadSectionValue(folder.path(), "db_0", "database"), "new.db");
+}
+
+// --- The database catalogue ---------------------------------------------------
+
+struct ListCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class CatalogueListTest : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(CatalogueListTest, ListsDescribedSections) {
+    TempFolder folder;
+    folder.WriteConfig(GetParam().bytes);
+    EXPECT_EQ(ListDatabases(folder.path()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogueListTest,
+    ::testing::Values(
+        ListCase{"IndexOrderSkipsUndescribed",
+                 "[db_3]\ndescription=Branch\ndatabase=b.db\n"
+                 "[db_1]\ndatabase=x.db\n"
+                 "[db_0]\ndescription=Main\ndatabase=druv.db\n",
+                 {"Main: druv.db", "Branch: b.db"}},
+        ListCase{"FirstAndLastIndex",
+                 "[db_10]\ndescription=Ten\ndatabase=t.db\n[db_0]\ndescription=Zero\ndatabase=z.db",
+                 {"Zero: z.db", "Ten: t.db"}},
+        ListCase{"OtherSectionsIgnored",
+                 "[db_11]\ndescription=Eleven\n[db_01]\ndescription=Padded\n"
+                 "[db_-1]\ndescription=Negative\n[db]\ndescription=Bare",
+                 {}},
+        ListCase{"DescriptionWithoutDatabase", "[db_2]\ndescription=Main", {"Main: "}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FindCase {
+    const char* name;
+    std::string bytes;
+    std::string entry;
+    std::string expected;
+};
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+
+class CatalogueFindTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(CatalogueFindTest, FindsSection) {
+    TempFolder folder;
+    folder.WriteConfig(GetParam().bytes);
+    EXPECT_EQ(FindSection(folder.path(), GetParam().entry), GetParam().expected);
+}
+
+const std::string kTwoAlike =
+    "[db_7]\ndescription=Main\ndatabase=druv.db\n"
+    "[db_2]\ndescription=Main\ndatabase=druv.db\n"
+    "[db_4]\ndatabase=other.db\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CatalogueFindTest,
+    ::testing::Values(FindCase{"LastMatchWins", kTwoAlike, "Main: druv.db", "db_7"},
+                      FindCase{"NoMatch", kTwoAlike, "Main: other.db", ""},
+                      FindCase{"ExactBytesOnly", kTwoAlike, "main: druv.db", ""},
+                      FindCase{"UndescribedSectionMatches", kTwoAlike, ": other.db", "db_4"},
+                      // Sections absent from the file build ": " as well.
+                      FindCase{"AbsentSectionsBuildEmptyEntry", kTwoAlike, ": ", "db_10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Paths --------------------------------------------------------------------
+
+struct PathCase {
+    const char* name;
+    const char* folder;
+    const char* file;
+    const char* expected;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class PathJoinTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathJoinTest, Joins) {
+    EXPECT_EQ(JoinPath(GetParam().folder, GetParam().file), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathJoinTest,
+    ::testing::Values(
+        PathCase{"AddsSeparator", "/opt/druv", "config.ini", "/opt/druv/config.ini"},
+        PathCase{"KeepsTrailingSeparator", "/opt/druv/", "config.ini", "/opt/druv/config.ini"},
+        PathCase{"Root", "/", "config.ini", "/config.ini"},
+        PathCase{"WindowsSeparatorsInName", "/opt/druv", "dane\\druv.db", "/opt/druv/dane/druv.db"},
+        PathCase{"EmptyFolder", "", "dane\\druv.db", "dane/druv.db"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PathTest, WorkingDirectoryIsCurrentFolder) {
+    TempFolder folder;
+    const std::string previous = WorkingDirectory();
+    ASSERT_EQ(chdir(folder.path().c_str()), 0);
+    const std::string inside = WorkingDirectory();
+    ASSERT_EQ(chdir(previous.c_str()), 0);
+    EXPECT_EQ(inside, std::filesystem::canonical(folder.path()).string());
+    EXPECT_EQ(WorkingDirectory(), previous);
+}
+
+}  // namespace
+}  // namespace fixora

@@ -1,0 +1,127 @@
+// The whole export from an SQLite DRUV database, and what a failure leaves behind.
+#include <gtest/gtest.h>
+
+#include "export/export_run.h"
+#include "mapping/status_grid.h"
+#include "source/errors.h"
+#include "source/source.h"
+#include "tests/support/test_support.h"
+
+namespace fixora {
+namespace {
+
+using test::TempDir;
+
+class SqliteExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::CreateSqliteDatabase(druv_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+        Connect();
+    }
+
+    void Connect() {
+        SourceValues values;
+        values.folder = druv_.path();
+        values.dbfile = "druv.db";
+        source_.OpenSource("SQLite", values);
+        source_.BindSource("SQLite");
+        PopulateStatusGrid(source_, statuses_);
+    }
+
+    bool Export() {
+        test::WorkingDirectoryScope in(work_.path());
+        return PerformExport(source_, statuses_, log_.function(), test::kExportMoment);
+    }
+
+    // Another process writing to DRUV's database must not find it locked.
+    void ExpectDatabaseWritable() {
+        EXPECT_NO_THROW(test::ExecuteSqlite(druv_ / "druv.db", "insert into users values (99, 'x', 0, 0)"));
+    }
+
+    TempDir druv_;
+    TempDir work_;
+    Source source_;
+    StatusTable statuses_;
+    test::LogLines log_;
+};
+
+TEST_F(SqliteExportTest, WritesTheExpectedFileAndLog) {
+    ASSERT_TRUE(Export());
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_EQ(log_.lines, test::kExportLog);
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+    ExpectDatabaseWritable();
+}
+
+TEST_F(SqliteExportTest, ChangedMappingReachesTheOrders) {
+    // Row 2 holds DRUV status 1 (order 57).
+    ASSERT_EQ(statuses_.Cell(1, 2), "1");
+    statuses_.SetCell(3, 2, "0");
+    ASSERT_TRUE(Export());
+    EXPECT_NE(test::ReadFile(work_ / kImportFileName).find("<id>57</id>\r\n      <rma>DRUV/57/12/19</rma>\r\n"
+                                                           "      <status_id>0</status_id>\r\n"),
+              std::string::npos);
+}
+
+TEST_F(SqliteExportTest, EmptyVersionTableGivesNoVersionLine) {
+    test::ExecuteSqlite(druv_ / "druv.db", "delete from version");
+    ASSERT_TRUE(Export());
+    const std::string file = test::ReadFile(work_ / kImportFileName);
+    EXPECT_NE(file.find("    <app>druv</app>\r\n  </header>\r\n"), std::string::npos);
+    EXPECT_EQ(log_.lines.at(1), "Pracownicy...");
+}
+
+// A failure part-way: the earlier import file stays exactly as it was, nothing else
+// is left in the working directory, no lock stays on the database, and the next
+// run (after connecting again) writes a complete file.
+struct MidExportFault {
+    const char* name;
+    const char* sql;
+    const char* message;
+};
+
+class SqliteExportFaultTest : public SqliteExportTest, public ::testing::WithParamInterface<MidExportFault> {};
+
+TEST_P(SqliteExportFaultTest, LeavesNothingBrokenBehind) {
+    const std::string earlier = "an earlier import\r\n";
+    test::WriteFile(work_ / kImportFileName, earlier);
+    test::ExecuteSqlite(druv_ / "druv.db", GetParam().sql);
+
+    try {
+        Export();
+        FAIL() << "the export should fail";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(source_.SQLTransaction1.Active());
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), earlier);
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+    ExpectDatabaseWritable();
+
+    EXPECT_NO_THROW(source_.BindSource("SQLite"));
+    test::ExecuteSqlite(druv_ / "druv.db", "delete from users where iId = 99");
+    // The same database mended: a second run goes through to the end.
+    test::CreateSqliteDatabase(druv_ / "fresh.db", {"druv_schema.sql", "druv_fixture.sql"});
+    SourceValues values;
+    values.folder = druv_.path();
+    values.dbfile = "fresh.db";
+    source_.OpenSource("SQLite", values);
+    source_.BindSource("SQLite");
+    log_.lines.clear();
+    ASSERT_TRUE(Export());
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), test::ExpectedImport("druv_fixture.expected.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SqliteExportFaultTest,
+    ::testing::Values(
+        MidExportFault{"InvalidStartDate", "update repairs set iAddDate = '12a' where iId = 59",
+                       "\"12a\" is an invalid integer"},
+        MidExportFault{"InvalidEndDate", "update repairs set iEndDate = '2147483648' where iId = 61",
+                       "\"2147483648\" is an invalid integer"},
+        MidExportFault{"MissingTable", "drop table typesconf", "no such table: typesconf"},
+        MidExportFault{"MissingColumn", "alter table hardware drop column iStoreStatus", "iStoreStatus"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fixora

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# A private MariaDB server for the tests: its own data folder, a unix socket and a
+# loopback port, a DRUV database loaded from the fixtures, and a user with a
+# password and SELECT rights only. Never touches a system-wide server.
+#   server.sh start STATE_FILE FIXTURES_DIR
+#   server.sh stop STATE_FILE
+# STATE_FILE receives the connection values as shell assignments (mode 600).
+set -euo pipefail
+
+command=$1
+state_file=$2
+
+stop() {
+    [ -f "$state_file" ] || return 0
+    # shellcheck disable=SC1090
+    . "$state_file"
+    if [ -n "${MARIADB_PID:-}" ] && kill -0 "$MARIADB_PID" 2>/dev/null; then
+        kill "$MARIADB_PID" 2>/dev/null || true
+        for _ in $(seq 1 100); do
+            kill -0 "$MARIADB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$MARIADB_PID" 2>/dev/null || true
+    fi
+    [ -n "${MARIADB_DIR:-}" ] && rm -rf "$MARIADB_DIR"
+    rm -f "$state_file"
+}
+
+free_port() {
+    local port
+    for port in $(seq $((30000 + RANDOM % 20000)) 50999); do
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            echo "$port"
+            return 0
+        fi
+    done
+    return 1
+}
+
+start() {
+    local fixtures=$3
+    stop
+    # A short path: unix socket names are limited to about 100 bytes.
+    local dir
+    dir=$(mktemp -d /tmp/fixora-mariadb.XXXXXX)
+    local port
+    port=$(free_port)
+    local password admin_password
+    password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+    admin_password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+    local as_user=()
+    [ "$(id -u)" = 0 ] && as_user=(--user=root)
+
+    mariadb-install-db --no-defaults --datadir="$dir/data" "${as_user[@]}" \
+        --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 ||
+        { cat "$dir/install.log" >&2; exit 1; }
+    mariadbd --no-defaults --datadir="$dir/data" "${as_user[@]}" --socket="$dir/s.sock" \
+        --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mariadbd.pid" \
+        --log-error="$dir/error.log" --skip-log-bin --innodb-buffer-pool-size=256M \
+        --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci >"$dir/mariadbd.out" 2>&1 &
+    local pid=$!
+    umask 077
+    cat >"$state_file" <<STATE
+MARIADB_PID=$pid
+MARIADB_DIR=$dir
+MARIADB_SOCKET=$dir/s.sock
+MARIADB_HOST=127.0.0.1
+MARIADB_PORT=$port
+MARIADB_USER=druv_reader
+MARIADB_PASSWORD=$password
+MARIADB_ADMIN_USER=fixora_admin
+MARIADB_ADMIN_PASSWORD=$admin_password
+MARIADB_DATABASE=druv_fixture
+STATE
+    for _ in $(seq 1 300); do
+        [ -S "$dir/s.sock" ] && mariadb --no-defaults --socket="$dir/s.sock" -uroot -e 'select 1' >/dev/null 2>&1 && break
+        kill -0 "$pid" 2>/dev/null || { cat "$dir/error.log" >&2; exit 1; }
+        sleep 0.1
+    done
+    mariadb --no-defaults --socket="$dir/s.sock" -uroot <<SQL
+CREATE DATABASE druv_fixture CHARACTER SET utf8mb4;
+CREATE USER 'druv_reader'@'127.0.0.1' IDENTIFIED BY '$password';
+CREATE USER 'druv_reader'@'localhost' IDENTIFIED BY '$password';
+GRANT SELECT ON *.* TO 'druv_reader'@'127.0.0.1';
+GRANT SELECT ON *.* TO 'druv_reader'@'localhost';
+CREATE USER 'fixora_admin'@'localhost' IDENTIFIED BY '$admin_password';
+CREATE USER 'fixora_admin'@'127.0.0.1' IDENTIFIED BY '$admin_password';
+GRANT ALL ON *.* TO 'fixora_admin'@'localhost';
+GRANT ALL ON *.* TO 'fixora_admin'@'127.0.0.1';
+SQL
+    { echo "SET sql_mode='STRICT_ALL_TABLES,NO_BACKSLASH_ESCAPES';"; cat "$fixtures/druv_schema.sql" "$fixtures/druv_fixture.sql"; } |
+        mariadb --no-defaults --socket="$dir/s.sock" -uroot --default-character-set=utf8mb4 druv_fixture
+}
+
+case "$command" in
+    start) start "$@" ;;
+    stop) stop ;;
+    *) echo "usage: $0 start|stop STATE_FILE [FIXTURES_DIR]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,116 @@
+// The export from DRUV's database on a MariaDB server, as the read-only user.
+#include <gtest/gtest.h>
+
+#include "export/export_run.h"
+#include "mapping/status_grid.h"
+#include "source/errors.h"
+#include "source/source.h"
+#include "tests/support/test_support.h"
+
+namespace fixora {
+namespace {
+
+SourceValues ReaderValues(const test::MariadbServer& server) {
+    SourceValues values;
+    values.database = server.database;
+    values.hostname = server.host;
+    values.password = server.password;
+    values.username = server.user;
+    values.port = server.port;
+    return values;
+}
+
+class MysqlExportTest : public ::testing::Test {
+protected:
+    void Connect(const SourceValues& values) {
+        source_.OpenSource("MySQL", values);
+        source_.BindSource("MySQL");
+        PopulateStatusGrid(source_, statuses_);
+    }
+
+    bool Export() {
+        test::WorkingDirectoryScope in(work_.path());
+        return PerformExport(source_, statuses_, log_.function(), test::kExportMoment);
+    }
+
+    test::MariadbServer server_ = test::LoadMariadbServer();
+    test::TempDir work_;
+    Source source_;
+    StatusTable statuses_;
+    test::LogLines log_;
+};
+
+TEST_F(MysqlExportTest, WritesTheSameFileAsFromSqlite) {
+    Connect(ReaderValues(server_));
+    EXPECT_EQ(source_.MySQLConnection1.CharacterSet(), "utf8mb4");
+    ASSERT_TRUE(Export());
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_EQ(log_.lines, test::kExportLog);
+}
+
+TEST_F(MysqlExportTest, FailedCycleLeavesTheQueryReady) {
+    Connect(ReaderValues(server_));
+    EXPECT_THROW(source_.RunQuery("select x from no_such_table", [](const SourceRow&) {}), DatabaseError);
+    EXPECT_THROW(source_.RunQuery("select sUser from users", [](const SourceRow&) { throw ConversionError("x"); }),
+                 ConversionError);
+    EXPECT_FALSE(source_.SQLTransaction1.Active());
+    EXPECT_NO_THROW(source_.BindSource("MySQL"));
+    ASSERT_TRUE(Export());
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), test::ExpectedImport("druv_fixture.expected.xml"));
+}
+
+TEST_F(MysqlExportTest, ConnectingAgainReadsTheSecondDatabase) {
+    test::ExecuteMariadbAdmin(server_,
+                              "drop database if exists druv_second; create database druv_second;"
+                              "create table druv_second.statusesconf (iStatusId INTEGER, sDescription TEXT);"
+                              "insert into druv_second.statusesconf values (4, 'Anulowana');");
+    Connect(ReaderValues(server_));
+    SourceValues second = ReaderValues(server_);
+    second.database = "druv_second";
+    Connect(second);
+    ASSERT_EQ(statuses_.RowCount(), 2);
+    EXPECT_EQ(statuses_.Cell(3, 1), "91");
+}
+
+struct ConnectFault {
+    const char* name;
+    void (*change)(SourceValues&);
+    const char* message;
+};
+
+class MysqlConnectFaultTest : public MysqlExportTest, public ::testing::WithParamInterface<ConnectFault> {};
+
+TEST_P(MysqlConnectFaultTest, FailsClearlyWithoutShowingThePassword) {
+    SourceValues values = ReaderValues(server_);
+    GetParam().change(values);
+    try {
+        source_.OpenSource("MySQL", values);
+        FAIL() << "the connect should fail";
+    } catch (const Error& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find(GetParam().message), std::string::npos) << text;
+        if (!values.password.empty()) {
+            EXPECT_EQ(text.find(values.password), std::string::npos) << text;
+        }
+    }
+    EXPECT_FALSE(source_.MySQLConnection1.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MysqlConnectFaultTest,
+    ::testing::Values(
+        ConnectFault{"WrongPassword", [](SourceValues& v) { v.password = "not-the-password"; }, "Access denied"},
+        ConnectFault{"UnknownDatabase", [](SourceValues& v) { v.database = "no_such_db"; }, "no_such_db"},
+        // Refused before the server is contacted: the host does not even exist.
+        ConnectFault{"EmptyDatabase",
+                     [](SourceValues& v) {
+                         v.database = "";
+                         v.hostname = "no-such-host.invalid";
+                     },
+                     "No database name"},
+        ConnectFault{"MissingPort", [](SourceValues& v) { v.port = ""; }, "\"\" is an invalid integer"},
+        ConnectFault{"NothingListens", [](SourceValues& v) { v.port = "1"; }, "Can't connect"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fixora
