@@ -1,0 +1,45 @@
+#include "app/error_report.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/product.h"
+
+namespace fixora {
+namespace {
+
+ErrorReport::Handler& Redirection() {
+    static ErrorReport::Handler handler;
+    return handler;
+}
+
+ErrorReport::Answer AskOperator(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(product::kApplicationTitle), text,
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("ErrorReport"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* carry_on = box.addButton(QStringLiteral("Kontynuuj"), QMessageBox::AcceptRole);
+    carry_on->setObjectName(QStringLiteral("ContinueButton"));
+    QPushButton* end =
+        box.addButton(QStringLiteral("Zakończ program"), QMessageBox::DestructiveRole);
+    end->setObjectName(QStringLiteral("EndProgramButton"));
+    box.setDefaultButton(carry_on);
+    box.setEscapeButton(carry_on);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == end ? ErrorReport::Answer::EndProgram
+                                      : ErrorReport::Answer::Continue;
+}
+
+}  // namespace
+
+void ErrorReport::Show(QWidget* parent, const QString& text) {
+    const Answer answer = Redirection() ? Redirection()(text) : AskOperator(parent, text);
+    // The failed handler has already unwound, so leaving the event loop ends the run at once.
+    if (answer == Answer::EndProgram) QCoreApplication::exit(1);
+}
+
+void ErrorReport::Redirect(Handler handler) { Redirection() = std::move(handler); }
+
+}  // namespace fixora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace fixora {
+
+// The one report of an error that leaves an event handler: a modal message box
+// titled with the application title, with the error text and the choice to
+// continue (the action is abandoned) or to end the program.
+class ErrorReport {
+  public:
+    enum class Answer { Continue, EndProgram };
+    using Handler = std::function<Answer(const QString& text)>;
+
+    // Shows the report and ends the program when the operator asks for it.
+    static void Show(QWidget* parent, const QString& text);
+    // Sends every later report to handler instead of a message box (tests, the
+    // headless runner); an empty handler brings the message box back.
+    static void Redirect(Handler handler);
+};
+
+// Runs the body of one event handler. Nothing it throws may reach Qt's event
+// loop, so every failure ends here, in the error report.
+template <typename Body>
+void RunHandler(QWidget* window, Body&& body) noexcept {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        ErrorReport::Show(window, QString::fromUtf8(error.what()));
+    } catch (...) {
+        ErrorReport::Show(window, QStringLiteral("Unknown error."));
+    }
+}
+
+}  // namespace fixora

@@ -1,0 +1,22 @@
+// The wizard: the main window and the status chooser, for the whole run.
+#include <QApplication>
+#include <csignal>
+
+#include "app/product.h"
+#include "app/unit1.h"
+#include "app/unit2.h"
+
+int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A file-size limit must end in the export's file error, not kill the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    QApplication::setApplicationName(QString::fromUtf8(fixora::product::kApplicationTitle));
+    QApplication application(argc, argv);
+
+    fixora::TForm1 Form1;
+    fixora::TForm2 Form2(&Form1);
+    Form1.SetChooser(&Form2);
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,330 @@
+#include "app/unit1.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "app/error_report.h"
+#include "app/fixed_layout.h"
+#include "app/product.h"
+#include "app/status_grid_model.h"
+#include "export/export_run.h"
+#include "mapping/status_grid.h"
+#include "source/catalogue.h"
+#include "source/errors.h"
+
+namespace fixora {
+namespace {
+
+constexpr const char* kSupportedMysql = "MySQL";
+constexpr const char* kSupportedSqlite = "SQLite";
+
+bool IsSupported(const std::string& engine) {
+    return engine == kSupportedMysql || engine == kSupportedSqlite;
+}
+
+QGroupBox* MakeGroupBox(const char* title, int height, QWidget* parent, const char* name) {
+    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFixedHeight(height);
+    return box;
+}
+
+template <typename Control>
+Control* Place(Control* control, const char* name, int x, int y, int width, int height) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(x, y, width, height > 0 ? height : control->sizeHint().height());
+    return control;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromUtf8(product::kHostName) + QStringLiteral(" - import z DRUV"));
+    setFixedSize(496, 655);
+
+    // Top-aligned steps stack in order and close up when one is hidden; step 4 sits at the bottom.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(104);
+    Image1 = Place(new QLabel(Panel1), "Image1", 8, 19, 64, 64);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/fixora/logo.png")));
+    Label1 = Place(new QLabel(Panel1), "Label1", 80, 8, 395, 90);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setText(QStringList{
+        QStringLiteral("Fixora Online - Aplikacja do obsługi Twojego serwisu"),
+        QString::fromUtf8(product::kWebAddress),
+        QString(),
+        QStringLiteral("Uruchomiona aplikacja służy do eksportu danych z programu DRUV.Serwis "),
+        QStringLiteral("Plik z danymi można zaimportować w aplikacji Fixora Online. "),
+        QStringLiteral("Ułatwia to przeżucenie się na nową aplikację."),
+    }
+                        .join(QLatin1Char('\n')));
+    FitTextInto(Label1);
+    column->addWidget(Panel1);
+
+    GroupBox1 = MakeGroupBox("Krok 1: folder aplikacji DRUV.serwis", 64, this, "GroupBox1");
+    QWidget* step1 = ClientArea(GroupBox1);
+    Edit1 = Place(new QLineEdit(step1), "Edit1", 6, 16, 272, 0);
+    Edit1->setReadOnly(true);
+    Button1 =
+        Place(new QPushButton(QStringLiteral("Przeglądaj"), step1), "Button1", 288, 15, 71, 24);
+    column->addWidget(GroupBox1);
+
+    GroupBox2 = MakeGroupBox("Krok 2: wybór bazy danych", 75, this, "GroupBox2");
+    QWidget* step2 = ClientArea(GroupBox2);
+    ComboBox1 = Place(new QComboBox(step2), "ComboBox1", 8, 16, 270, 0);
+    ComboBox1->setEditable(true);
+    // Typed text only ever selects; it never becomes an entry, and nothing completes it.
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setCompleter(nullptr);
+    Button3 = Place(new QPushButton(QStringLiteral("Polącz"), step2), "Button3", 292, 17, 67, 24);
+    GroupBox2->hide();
+    column->addWidget(GroupBox2);
+
+    GroupBox4 = MakeGroupBox("Krok 3: mapuj dane", 181, this, "GroupBox4");
+    QWidget* step3 = ClientArea(GroupBox4);
+    auto* fill = new QVBoxLayout(step3);
+    fill->setContentsMargins(0, 0, 0, 0);
+    StringGrid1 = new QTableView(step3);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    fill->addWidget(StringGrid1);
+    BuildGrid();
+    GroupBox4->hide();
+    column->addWidget(GroupBox4);
+
+    column->addStretch(1);
+
+    GroupBox3 = MakeGroupBox("Krok 4: eksport", 229, this, "GroupBox3");
+    QWidget* step4 = ClientArea(GroupBox3);
+    auto* left = new QHBoxLayout(step4);
+    left->setContentsMargins(0, 0, 0, 0);
+    Memo1 = new QPlainTextEdit(step4);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFixedWidth(416);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    left->addWidget(Memo1);
+    left->addStretch(1);
+    Button2 = Place(new QPushButton(QStringLiteral("Dalej"), step4), "Button2", 424, 0, 64, 136);
+    Button2->setEnabled(false);
+    GroupBox3->hide();
+    column->addWidget(GroupBox3);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildGrid() {
+    grid_model_ = std::make_unique<StatusGridModel>(statuses_);
+    StringGrid1->setModel(grid_model_.get());
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Several rows by dragging, one range at a time.
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setCornerButtonEnabled(false);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    StringGrid1->setWordWrap(false);
+
+    // Column 0, the row indicator, is the vertical header.
+    QHeaderView* indicator = StringGrid1->verticalHeader();
+    indicator->setFixedWidth(64);
+    indicator->setSectionResizeMode(QHeaderView::Fixed);
+    indicator->setHighlightSections(false);
+    QHeaderView* titles = StringGrid1->horizontalHeader();
+    titles->setSectionResizeMode(QHeaderView::Fixed);
+    titles->setHighlightSections(false);
+    titles->setSectionsClickable(false);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StringGrid1->setColumnHidden(0, true);
+    StringGrid1->setColumnHidden(1, true);
+    StringGrid1->setColumnHidden(3, true);
+    StringGrid1->setColumnWidth(2, 150);
+    StringGrid1->setColumnWidth(4, 250);
+
+    // A press reports its row even when it is current already; keys move the current row.
+    connect(StringGrid1, &QTableView::pressed, this, [this](const QModelIndex& index) {
+        StringGrid1SelectCell(StringGrid1, index.column(), StatusGridModel::TableRow(index.row()));
+    });
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!current.isValid()) return;
+                StringGrid1SelectCell(StringGrid1, current.column(),
+                                      StatusGridModel::TableRow(current.row()));
+            });
+    // A double-click anywhere on the grid, headers included, opens the chooser.
+    StringGrid1->viewport()->installEventFilter(this);
+    titles->viewport()->installEventFilter(this);
+    indicator->viewport()->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) StringGrid1DblClick(StringGrid1);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::PerformLog(const std::string& message) {
+    const QString line = QString::fromStdString(message);
+    QTextCursor end(Memo1->document());
+    end.movePosition(QTextCursor::End);
+    if (!Memo1->document()->isEmpty() || memo_holds_empty_line_) end.insertBlock();
+    end.insertText(line);
+    memo_holds_empty_line_ = Memo1->document()->isEmpty();
+    QScrollBar* lines = Memo1->verticalScrollBar();
+    lines->setValue(lines->maximum());
+    // Show the line now, also in the middle of a long export, without taking input.
+    Memo1->viewport()->repaint();
+    emit Logged(line);
+}
+
+std::string TForm1::DruvFolder() const { return SelectDirectoryDialog1.FileName.toStdString(); }
+
+std::string TForm1::SelectedEntry() const {
+    // Typing changes the text but not the selection; typed text counts only when it is an entry.
+    const QString text = ComboBox1->currentText();
+    const int current = ComboBox1->currentIndex();
+    if (current >= 0 && ComboBox1->itemText(current) == text) return text.toStdString();
+    const int typed = ComboBox1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (typed < 0) throw ListIndexError();
+    return ComboBox1->itemText(typed).toStdString();
+}
+
+void TForm1::Button1Click(QObject*) {
+    RunHandler(this, [&] {
+        if (!SelectDirectoryDialog1.Execute(this)) return;
+        Edit1->setText(SelectDirectoryDialog1.FileName);
+        const std::vector<std::string> entries = ListDatabases(DruvFolder());
+        // Qt selects the first entry put into an empty list; the operator has chosen nothing yet.
+        const bool was_empty = ComboBox1->count() == 0;
+        const QString typed = ComboBox1->currentText();
+        for (const std::string& entry : entries) ComboBox1->addItem(QString::fromStdString(entry));
+        if (was_empty) {
+            ComboBox1->setCurrentIndex(-1);
+            ComboBox1->setEditText(typed);
+        }
+        if (ComboBox1->count() > 0) GroupBox2->show();
+    });
+}
+
+void TForm1::Button3Click(QObject*) {
+    RunHandler(this, [&] {
+        // Shown first, so they stay visible whatever fails below.
+        GroupBox3->show();
+        GroupBox4->show();
+        const std::string folder = DruvFolder();
+        const std::string ini_section_index = FindSection(folder, SelectedEntry());
+        const std::string engine = ReadSectionValue(folder, ini_section_index, "engine");
+        PerformLog("Sekcja: " + ini_section_index);
+        PerformLog("Polaczenie: " + ReadSectionValue(folder, ini_section_index, "description"));
+        PerformLog("Typ: " + engine);
+        if (!IsSupported(engine)) {
+            PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine +
+                       "\" , proszę kontaktowac sie z " + product::kSupportEmail);
+            return;
+        }
+        SourceValues values;
+        const auto read = [&](const char* key) {
+            return ReadSectionValue(folder, ini_section_index, key);
+        };
+        if (engine == kSupportedMysql) {
+            values.database = read("database");
+            values.hostname = read("hostname");
+            values.password = read("password");
+            values.username = read("username");
+            values.port = read("port");
+        } else {
+            values.folder = folder;
+            values.dbfile = read("dbfile");
+        }
+        source_.OpenSource(engine, values);
+        PerformLog(
+            "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
+        source_.BindSource(engine);
+        Button2->setEnabled(true);
+        PopulateStatusGrid(source_, statuses_);
+    });
+}
+
+void TForm1::Button2Click(QObject*) {
+    RunHandler(this, [&] {
+        last_export_complete_ = false;
+        const std::string folder = DruvFolder();
+        const std::string ini_section_index = FindSection(folder, SelectedEntry());
+        const std::string engine = ReadSectionValue(folder, ini_section_index, "engine");
+        if (!IsSupported(engine)) {
+            PerformLog(
+                std::string(
+                    "Blad: nie wspieramy jeszcze bazy tego typu, proszę kontaktowac sie z ") +
+                product::kSupportEmail);
+            return;
+        }
+        // After a file error (already logged) the closing lines would point at a file that is not
+        // there.
+        if (!PerformExport(source_, statuses_,
+                           [this](const std::string& line) { PerformLog(line); }))
+            return;
+        PerformLog("Zakonczono");
+        PerformLog(std::string(54, '-'));
+        PerformLog("Dane eksportu znajduja sie w pliku: " + ImportFilePath());
+        last_export_complete_ = true;
+    });
+}
+
+void TForm1::StringGrid1SelectCell(QObject*, int, int row) {
+    RunHandler(this, [&] { EditingRow = row; });
+}
+
+void TForm1::StringGrid1DblClick(QObject*) {
+    RunHandler(this, [&] {
+        if (!Form2) return;
+        Form2->OnClose = [this](QObject* sender, CloseAction& action) {
+            AssignStatus(sender, action);
+        };
+        Form2->show();
+        Form2->raise();
+        Form2->activateWindow();
+    });
+}
+
+void TForm1::AssignStatus(QObject*, CloseAction&) {
+    RunHandler(this, [&] {
+        // Row 0 is the title row: a choice made before any data row was selected goes nowhere.
+        if (EditingRow <= 0 || !Form2) return;
+        statuses_.SetCell(3, EditingRow, std::to_string(Form2->StatusId));
+        statuses_.SetCell(4, EditingRow, Form2->StatusCaption.toStdString());
+    });
+}
+
+}  // namespace fixora

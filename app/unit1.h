@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/folder_chooser.h"
+#include "app/unit2.h"
+#include "mapping/status_table.h"
+#include "source/source.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+namespace fixora {
+
+class StatusGridModel;
+
+// The main window: the four steps of the wizard and the log panel. It owns the
+// database objects and the status mapping table for the whole run.
+class TForm1 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The status chooser that the grid opens.
+    void SetChooser(TForm2* chooser) { Form2 = chooser; }
+
+    QWidget* Panel1;
+    QLabel* Image1;
+    QLabel* Label1;
+    QGroupBox* GroupBox1;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    QGroupBox* GroupBox2;
+    QComboBox* ComboBox1;
+    QPushButton* Button3;
+    QGroupBox* GroupBox4;
+    QTableView* StringGrid1;
+    QGroupBox* GroupBox3;
+    QPlainTextEdit* Memo1;
+    QPushButton* Button2;
+
+    FolderChooser SelectDirectoryDialog1;
+    // The grid row that the chooser writes into.
+    std::int32_t EditingRow = 0;
+
+    // Appends one line to the log panel and shows it at once.
+    void PerformLog(const std::string& message);
+
+    void Button1Click(QObject* sender);
+    void Button3Click(QObject* sender);
+    void Button2Click(QObject* sender);
+    void StringGrid1SelectCell(QObject* sender, int column, int row);
+    void StringGrid1DblClick(QObject* sender);
+    void AssignStatus(QObject* sender, CloseAction& action);
+
+    // Whether the last "Dalej" wrote a complete import file.
+    bool LastExportComplete() const { return last_export_complete_; }
+
+  signals:
+    // Every log line, as it is appended.
+    void Logged(const QString& line);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::string DruvFolder() const;
+    std::string SelectedEntry() const;
+    void BuildGrid();
+
+    TForm2* Form2 = nullptr;
+    Source source_;
+    StatusTable statuses_;
+    // Declared after the table it observes, so it lets go of it first.
+    std::unique_ptr<StatusGridModel> grid_model_;
+    bool last_export_complete_ = false;
+    // The log's only line so far is empty: the document cannot tell it from no line.
+    bool memo_holds_empty_line_ = false;
+};
+
+}  // namespace fixora

@@ -1,0 +1,121 @@
+#include "app/unit2.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "app/error_report.h"
+#include "app/fixed_layout.h"
+
+namespace fixora {
+
+TForm2::TForm2(QWidget* main_window) : QWidget(main_window) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Form2"));
+    setFixedSize(349, 484);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Wybór"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setFixedHeight(66);
+    Label1 = new QLabel(ClientArea(GroupBox1));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setText(
+        QStringLiteral("Zaznacz najbardziej odpowiadający wybranemu statusowi\n"
+                       "DRUV status Fixora Online."));
+    Label1->setGeometry(8, 8, 304, 30);
+    FitTextInto(Label1);
+    column->addWidget(GroupBox1);
+
+    RadioGroup2 = new QGroupBox(this);
+    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+    auto* lines = new QVBoxLayout(RadioGroup2);
+    lines->setContentsMargins(6, 0, 6, 0);
+    lines->setSpacing(0);
+    struct Choice {
+        QRadioButton** control;
+        const char* name;
+        int tag;
+        QString caption;
+    };
+    const Choice choices[] = {
+        {&RadioButton1, "RadioButton1", 30, QStringLiteral("Nowe, oczekuje na diagnozę")},
+        {&RadioButton11, "RadioButton11", 40, QStringLiteral("Wymaga potwierdzenia u klienta")},
+        {&RadioButton12, "RadioButton12", 50,
+         QStringLiteral("Potwierdzone, można zaczynać naprawę")},
+        {&RadioButton13, "RadioButton13", 60, QStringLiteral("W trakcie naprawy")},
+        {&RadioButton14, "RadioButton14", 70, QStringLiteral("Czeka na podzespoly serwisowe")},
+        {&RadioButton15, "RadioButton15", 80, QStringLiteral("Wymaga podsumowania naprawy")},
+        {&RadioButton16, "RadioButton16", 91, QStringLiteral("Anulowane")},
+        {&RadioButton17, "RadioButton17", 100, QStringLiteral("Zakończone, czeka na odbiór")},
+        {&RadioButton18, "RadioButton18", 110, QStringLiteral("Odebrane")},
+        {&RadioButton2, "RadioButton2", 15,
+         QStringLiteral("Zlecone przez internet, oczekuje na dostarczenie")},
+        {&RadioButton3, "RadioButton3", 35, QStringLiteral("W trakcie diagnozy")},
+        {&RadioButton4, "RadioButton4", 70, QStringLiteral("Oczekuje na części")},
+    };
+    for (const Choice& choice : choices) {
+        auto* button = new QRadioButton(choice.caption, RadioGroup2);
+        button->setObjectName(QString::fromLatin1(choice.name));
+        button->setProperty("Tag", choice.tag);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        lines->addWidget(button, 1);
+        connect(button, &QRadioButton::clicked, this, [this, button] { RadioButtonClick(button); });
+        *choice.control = button;
+    }
+    column->addWidget(RadioGroup2, 1);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(43);
+    Button1 = new QPushButton(QStringLiteral("Zamknij"), Panel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(226, 8, 115, 29);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    column->addWidget(Panel1);
+}
+
+void TForm2::RadioButtonClick(QObject* sender) {
+    RunHandler(this, [&] {
+        const auto* button = qobject_cast<const QRadioButton*>(sender);
+        if (!button) return;
+        StatusId = button->property("Tag").toInt();
+        StatusCaption = button->text();
+    });
+}
+
+void TForm2::Button1Click(QObject*) {
+    RunHandler(this, [&] { close(); });
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    CloseAction action = CloseAction::Hide;
+    RunHandler(this, [&] {
+        if (OnClose) OnClose(this, action);
+    });
+    if (action == CloseAction::None) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && parentWidget()) {
+        move(parentWidget()->geometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
+}
+
+}  // namespace fixora
