@@ -1,0 +1,337 @@
+#!/usr/bin/env bash
+# Export benchmark: the full export through the headless runner against the floor
+# of any exporter (the database's own client printing the same seven queries into
+# a file, plus dd writing a file of the import file's size), for SQLite and for a
+# private MariaDB server; also mysqldump --xml --quick, and the export's peak
+# resident memory at a small and a large database. See the usage text below.
+set -euo pipefail
+
+invocation="bench/run.sh $*"
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/.." && pwd)
+
+usage() {
+    cat <<'USAGE'
+usage: bench/run.sh [options]
+  --build DIR        build directory with headless-export and generate-druv (default: build/)
+  --work DIR         scratch folder, removed at the end unless --keep (default: /tmp/fixora-bench)
+  --rounds N         timed rounds, alternating export and floor; medians are reported (default: 5)
+  --clients N        clients of the timed database (default: 50000)
+  --repairs N        repairs of the timed database (default: 200000)
+  --rss-small N      repairs of the small memory run (default: 10000; clients = repairs / 4)
+  --rss-large N      repairs of the large memory run (default: 1000000)
+  --engines LIST     "SQLite MySQL", "SQLite" or "MySQL" (default: both)
+  --no-rss           skip the memory runs
+  --keep             keep the scratch folder (databases, outputs, times)
+USAGE
+    exit 2
+}
+
+build=$repo/build
+work=/tmp/fixora-bench
+rounds=5
+clients=50000
+repairs=200000
+rss_small=10000
+rss_large=1000000
+engines="SQLite MySQL"
+run_rss=1
+keep=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --build) build=$(cd "$2" && pwd); shift 2 ;;
+        --work) work=$2; shift 2 ;;
+        --rounds) rounds=$2; shift 2 ;;
+        --clients) clients=$2; shift 2 ;;
+        --repairs) repairs=$2; shift 2 ;;
+        --rss-small) rss_small=$2; shift 2 ;;
+        --rss-large) rss_large=$2; shift 2 ;;
+        --engines) engines=$2; shift 2 ;;
+        --no-rss) run_rss=0; shift ;;
+        --keep) keep=1; shift ;;
+        *) usage ;;
+    esac
+done
+
+headless=$build/headless-export
+generator=$build/generate-druv
+for tool in "$headless" "$generator"; do
+    [ -x "$tool" ] || { echo "missing $tool: build first (cmake --build $build)" >&2; exit 1; }
+done
+for tool in sqlite3 dd /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (tools/setup.sh installs it)" >&2; exit 1; }
+done
+uses_mysql=0
+case " $engines " in *" MySQL "*) uses_mysql=1 ;; esac
+if [ $uses_mysql = 1 ]; then
+    for tool in mariadb mysqldump mariadbd; do
+        command -v "$tool" >/dev/null || { echo "missing $tool (tools/setup.sh installs it)" >&2; exit 1; }
+    done
+fi
+
+say() { echo "== $*" >&2; }
+
+# ---- the seven queries, as the code has them ----------------------------------
+
+queries=$here/queries.sql
+# All string literals of the sections and the status grid, adjacent ones joined,
+# so a query split over several literals reads as one text.
+literals=$(for f in "$repo"/export/*.cpp "$repo"/mapping/*.cpp; do
+    grep -o '"[^"]*"' "$f" | sed 's/^"//; s/"$//' | tr -d '\n'
+done)
+query_count=0
+while IFS= read -r query; do
+    case "$query" in --* | '') continue ;; esac
+    grep -qF -- "${query%;}" <<<"$literals" ||
+        { echo "bench/queries.sql no longer matches the code: ${query%;}" >&2; exit 1; }
+    query_count=$((query_count + 1))
+done <"$queries"
+[ "$query_count" = 7 ] || { echo "bench/queries.sql must hold the seven queries" >&2; exit 1; }
+
+# ---- scratch folder, private server --------------------------------------------
+
+# Only a folder this script made is ever emptied.
+if [ -e "$work" ] && [ ! -e "$work/.fixora-bench" ] && [ -n "$(ls -A "$work" 2>/dev/null)" ]; then
+    echo "$work exists and was not made by bench/run.sh; choose another --work" >&2
+    exit 1
+fi
+rm -rf "$work"
+mkdir -p "$work/druv" "$work/out" "$work/times"
+touch "$work/.fixora-bench"
+druv=$work/druv
+out=$work/out
+times=$work/times
+state=$work/mariadb.state
+
+cleanup() {
+    if [ -f "$state" ]; then "$repo/tests/mariadb/server.sh" stop "$state" || true; fi
+    if [ $keep = 0 ]; then rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+if [ $uses_mysql = 1 ]; then
+    say "starting a private MariaDB server"
+    "$repo/tests/mariadb/server.sh" start "$state" "$repo/tests/fixtures"
+    # shellcheck disable=SC1090
+    . "$state"
+    umask 077
+    # The admin loads over the socket; the reader connects like the export, over TCP.
+    printf '[client]\nsocket=%s\nuser=%s\npassword=%s\ndefault-character-set=utf8mb4\nlocal-infile=1\n' \
+        "$MARIADB_SOCKET" "$MARIADB_ADMIN_USER" "$MARIADB_ADMIN_PASSWORD" >"$work/admin.cnf"
+    printf '[client]\nhost=%s\nport=%s\nprotocol=tcp\nuser=%s\npassword=%s\ndefault-character-set=utf8mb4\n' \
+        "$MARIADB_HOST" "$MARIADB_PORT" "$MARIADB_USER" "$MARIADB_PASSWORD" >"$work/reader.cnf"
+    umask 022
+fi
+
+# ---- databases -------------------------------------------------------------------
+
+config_index=0
+: >"$druv/config.ini"
+
+# generate NAME REPAIRS CLIENTS: the SQLite file NAME.db and, with MySQL, database druv_NAME.
+generate() {
+    local name=$1 n_repairs=$2 n_clients=$3 tsv=()
+    if [ $uses_mysql = 1 ]; then
+        mkdir -p "$work/tsv"
+        tsv=(--tsv "$work/tsv")
+    fi
+    say "generating $name: $n_clients clients, $n_repairs repairs"
+    "$generator" --sqlite "$druv/$name.db" "${tsv[@]}" --repairs "$n_repairs" --clients "$n_clients"
+    printf '[db_%s]\ndescription=bench SQLite %s\ndatabase=%s.db\nengine=SQLite\ndbfile=%s.db\n\n' \
+        $config_index "$name" "$name" "$name" >>"$druv/config.ini"
+    config_index=$((config_index + 1))
+    if [ $uses_mysql = 1 ]; then
+        say "loading $name into MariaDB"
+        {
+            echo "CREATE DATABASE druv_$name CHARACTER SET utf8mb4;"
+            echo "USE druv_$name;"
+            cat "$repo/tests/fixtures/druv_schema.sql"
+            for table in version statusesconf users clients typesconf fieldsconf hardware repairs; do
+                echo "LOAD DATA LOCAL INFILE '$work/tsv/$table.tsv' INTO TABLE $table CHARACTER SET utf8mb4;"
+            done
+        } | mariadb --defaults-file="$work/admin.cnf" --show-warnings
+        rm -rf "$work/tsv"
+        printf '[db_%s]\ndescription=bench MySQL %s\ndatabase=druv_%s\nengine=MySQL\nhostname=%s\nport=%s\nusername=%s\npassword=%s\n\n' \
+            $config_index "$name" "$name" "$MARIADB_HOST" "$MARIADB_PORT" "$MARIADB_USER" "$MARIADB_PASSWORD" \
+            >>"$druv/config.ini"
+        config_index=$((config_index + 1))
+    fi
+}
+
+# The rows the seven queries return.
+row_count() {
+    sqlite3 "$druv/$1.db" "select (select count(*) from statusesconf) + (select min(count(*), 1) from version)
+        + (select count(*) from users) + (select count(*) from clients) + (select count(*) from typesconf)
+        + (select count(*) from fieldsconf)
+        + (select count(*) from repairs join hardware on (hardware.iId = repairs.iHardwareId))"
+}
+
+entry() { # entry ENGINE NAME: the runner's database entry
+    if [ "$1" = SQLite ]; then echo "bench SQLite $2: $2.db"; else echo "bench MySQL $2: druv_$2"; fi
+}
+
+# ---- the measured commands -----------------------------------------------------
+# Each writes into $out; its earlier output is removed and the disk synced before
+# the clock starts, so no command pays for another's write-back.
+
+import_file=$out/fixora-online-import.xml
+
+fresh() {
+    rm -f "$@"
+    sync
+}
+
+# measure LABEL COMMAND...: wall time in nanoseconds appended to $times/LABEL,
+# peak resident memory in KiB to $times/LABEL.rss. Redirections of the call
+# apply to the command.
+measure() {
+    local label=$1 start end status=0
+    shift
+    start=$(date +%s%N)
+    /usr/bin/time -f %M -o "$times/$label.rss.last" "$@" || status=$?
+    end=$(date +%s%N)
+    [ $status = 0 ] || return $status
+    echo $((end - start)) >>"$times/$label"
+    cat "$times/$label.rss.last" >>"$times/$label.rss"
+}
+
+export_run() { # ENGINE NAME
+    fresh "$import_file"
+    (cd "$out" && measure "export.$1.$2" "$headless" "$druv" "$(entry "$1" "$2")" >"$work/export.log") ||
+        { cat "$work/export.log" >&2; echo "the export failed" >&2; exit 1; }
+}
+
+queries_run() { # ENGINE NAME
+    fresh "$out/queries.txt"
+    if [ "$1" = SQLite ]; then
+        measure "queries.$1" sqlite3 "$druv/$2.db" <"$queries" >"$out/queries.txt"
+    else
+        measure "queries.$1" mariadb --defaults-file="$work/reader.cnf" --quick --batch "druv_$2" \
+            <"$queries" >"$out/queries.txt"
+    fi
+}
+
+dd_run() { # ENGINE SIZE
+    fresh "$out/dd.bin"
+    measure "dd.$1" dd if=/dev/zero of="$out/dd.bin" bs=1M count="$2" iflag=count_bytes status=none
+}
+
+dump_run() { # NAME
+    fresh "$out/dump.xml"
+    measure "dump.MySQL" mysqldump --defaults-file="$work/reader.cnf" --xml --quick --single-transaction \
+        "druv_$1" version users clients typesconf fieldsconf repairs hardware statusesconf >"$out/dump.xml"
+}
+
+median() { # FILE: the median of its numbers
+    sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+mib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
+verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? "met" : "NOT MET" }'; }
+
+# ---- timed comparison ------------------------------------------------------------
+
+generate main "$repairs" "$clients"
+rows=$(row_count main)
+
+# A first, untimed run of each engine warms the caches and gives the file size.
+declare -A size client_size
+for engine in $engines; do
+    say "warm-up: $engine export"
+    export_run "$engine" main
+    size[$engine]=$(stat -c %s "$import_file")
+    cp "$import_file" "$work/first.$engine.xml"
+    queries_run "$engine" main
+    client_size[$engine]=$(stat -c %s "$out/queries.txt")
+    if [ "$engine" = MySQL ]; then dump_run main; fi
+done
+rm -f "$times"/*
+same_bytes=""
+if [ $uses_mysql = 1 ] && [ "$engines" != MySQL ] && [ "$engines" != SQLite ]; then
+    # Hidden equipment types carry the moment of the run; everything else must agree.
+    moment='s/<deleted_at>[0-9]\{4\}-[0-9-]* [0-9:]*<\/deleted_at>/<deleted_at>MOMENT<\/deleted_at>/'
+    if cmp -s <(sed "$moment" "$work/first.SQLite.xml") <(sed "$moment" "$work/first.MySQL.xml"); then
+        same_bytes="SQLite and MySQL import files are identical apart from the run's moment"
+    else
+        same_bytes="WARNING: the SQLite and MySQL import files differ"
+    fi
+fi
+rm -f "$work"/first.*.xml
+
+for round in $(seq 1 "$rounds"); do
+    for engine in $engines; do
+        say "round $round/$rounds: $engine"
+        floor() {
+            queries_run "$engine" main
+            dd_run "$engine" "${size[$engine]}"
+        }
+        # The order turns every round, so neither side always runs on the warmer machine.
+        steps=(export floor)
+        [ "$engine" = MySQL ] && steps+=(dump)
+        shift_by=$(((round - 1) % ${#steps[@]}))
+        steps=("${steps[@]:shift_by}" "${steps[@]:0:shift_by}")
+        for step in "${steps[@]}"; do
+            case $step in
+                export) export_run "$engine" main ;;
+                floor) floor ;;
+                dump) dump_run main ;;
+            esac
+        done
+    done
+done
+
+# Per round, floor = queries + dd; the medians are taken over rounds.
+for engine in $engines; do
+    paste "$times/queries.$engine" "$times/dd.$engine" | awk '{ printf "%d\n", $1 + $2 }' >"$times/floor.$engine"
+done
+
+echo
+echo "Export benchmark: $clients clients, $repairs repairs ($rows rows in the seven queries), $rounds rounds, medians"
+echo "command: $invocation"
+printf '%-7s %10s %10s %10s %10s %13s %12s %11s %11s\n' engine export_s queries_s dd_s floor_s export/floor \
+    rows/s import_MiB export_RSS
+for engine in $engines; do
+    e=$(median "$times/export.$engine.main")
+    q=$(median "$times/queries.$engine")
+    d=$(median "$times/dd.$engine")
+    f=$(median "$times/floor.$engine")
+    r=$(median "$times/export.$engine.main.rss")
+    printf '%-7s %10s %10s %10s %10s %13s %12s %11s %8s KiB\n' "$engine" "$(seconds "$e")" "$(seconds "$q")" \
+        "$(seconds "$d")" "$(seconds "$f")" "$(ratio "$e" "$f")" \
+        "$(awk -v n="$rows" -v ns="$e" 'BEGIN { printf "%.0f", n / (ns / 1e9) }')" "$(mib "${size[$engine]}")" "$r"
+    echo "target $engine export/floor <= 1.25: $(verdict "$(ratio "$e" "$f")" 1.25)"
+    if [ "$engine" = MySQL ]; then
+        m=$(median "$times/dump.MySQL")
+        echo "mysqldump --xml --quick: $(seconds "$m") s, $(mib "$(stat -c %s "$out/dump.xml")") MiB;" \
+            "export/mysqldump $(ratio "$e" "$m"): target <= 1.00 $(verdict "$(ratio "$e" "$m")" 1.00)"
+    fi
+done
+for engine in $engines; do
+    echo "$engine client output of the seven queries: $(mib "${client_size[$engine]}") MiB;" \
+        "import file / client output: $(ratio "${size[$engine]}" "${client_size[$engine]}")"
+done
+if [ -n "$same_bytes" ]; then echo "$same_bytes"; fi
+rm -f "$out"/*
+
+# ---- memory at a small and a large database ----------------------------------------
+
+if [ $run_rss = 1 ]; then
+    generate small "$rss_small" $((rss_small / 4))
+    generate large "$rss_large" $((rss_large / 4))
+    echo
+    echo "Peak resident memory of the export (clients = repairs / 4)"
+    for engine in $engines; do
+        for name in small large; do
+            say "memory: $engine $name"
+            export_run "$engine" "$name"
+        done
+        small_kib=$(cat "$times/export.$engine.small.rss")
+        large_kib=$(cat "$times/export.$engine.large.rss")
+        growth=$((large_kib - small_kib))
+        echo "$engine: $rss_small repairs $small_kib KiB, $rss_large repairs $large_kib KiB" \
+            "(import file $(mib "$(stat -c %s "$import_file")") MiB), growth $growth KiB:" \
+            "target <= 4096 KiB $(verdict "$growth" 4096)"
+        rm -f "$import_file"
+    done
+fi
