@@ -74,7 +74,10 @@ void SqliteConnection::Open(const std::string& path) {
     Close();
     path_ = path;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One thread uses the connection: without its mutex, the two calls per column
+    // value of the export do not each lock and unlock it.
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     // The handle exists even when the open failed: own it before looking at rc.
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) Fail(db.get(), "Cannot open the SQLite database \"" + path + "\"");
