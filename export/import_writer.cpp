@@ -15,9 +15,6 @@
 namespace fixora {
 namespace {
 
-constexpr std::string_view kSpaces = "            ";
-constexpr std::string_view kLineEnd = "\r\n";
-
 std::string Describe(int error) {
     switch (error) {
         case ENOSPC:
@@ -52,41 +49,6 @@ ImportWriter::~ImportWriter() {
     if (committed_) return;
     file_.reset();
     std::remove(temp_path_.c_str());
-}
-
-void ImportWriter::Indent(int indent) { buffer_.append(kSpaces.substr(0, static_cast<std::size_t>(indent))); }
-
-void ImportWriter::Line(int indent, std::string_view text) {
-    Indent(indent);
-    buffer_.append(text);
-    buffer_.append(kLineEnd);
-    FlushIfFull();
-}
-
-void ImportWriter::OpenTag(int indent, std::string_view tag) {
-    Indent(indent);
-    buffer_.push_back('<');
-    buffer_.append(tag);
-    buffer_.push_back('>');
-}
-
-void ImportWriter::CloseTag(std::string_view tag) {
-    buffer_.append("</");
-    buffer_.append(tag);
-    buffer_.append(">\r\n");
-    FlushIfFull();
-}
-
-void ImportWriter::WriteElement(int indent, std::string_view tag, std::string_view value) {
-    OpenTag(indent, tag);
-    buffer_.append(value);
-    CloseTag(tag);
-}
-
-void ImportWriter::WriteEscapedElement(int indent, std::string_view tag, std::string_view value) {
-    OpenTag(indent, tag);
-    appendEscaped(buffer_, value);
-    CloseTag(tag);
 }
 
 void ImportWriter::FailWithErrno(int error) {

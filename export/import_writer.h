@@ -27,26 +27,94 @@ public:
     ImportWriter(const ImportWriter&) = delete;
     ImportWriter& operator=(const ImportWriter&) = delete;
 
+    // The line functions are defined here so that each call, with its constant indent
+    // and text, compiles to a few fixed-size copies into the buffer.
+
     // indent spaces + text + CR LF.
-    void Line(int indent, std::string_view text);
+    void Line(int indent, std::string_view text) {
+        AppendLine(buffer_, indent, text);
+        FlushIfFull();
+    }
     // indent spaces + "<tag>" + value + "</tag>" + CR LF, value written as it is.
-    void WriteElement(int indent, std::string_view tag, std::string_view value);
+    void WriteElement(int indent, std::string_view tag, std::string_view value) {
+        AppendStartTag(buffer_, indent, tag);
+        buffer_.append(value);
+        AppendEndTag(buffer_, tag);
+        FlushIfFull();
+    }
     // The same with escape(value).
-    void WriteEscapedElement(int indent, std::string_view tag, std::string_view value);
+    void WriteEscapedElement(int indent, std::string_view tag, std::string_view value) {
+        AppendStartTag(buffer_, indent, tag);
+        appendEscaped(buffer_, value);
+        AppendEndTag(buffer_, tag);
+        FlushIfFull();
+    }
     // The same with the value appended by fill(std::string&) straight into the buffer.
     template <typename Fill>
     void WriteElementWith(int indent, std::string_view tag, Fill&& fill) {
-        OpenTag(indent, tag);
+        AppendStartTag(buffer_, indent, tag);
         fill(buffer_);
-        CloseTag(tag);
+        AppendEndTag(buffer_, tag);
+        FlushIfFull();
+    }
+
+    // For a run of lines that is the same for every row: a section composes its bytes
+    // once from these, in the format of the functions above, and writes them with
+    // WriteEscapedBetween, one copy each instead of one call per line and tag.
+    // The bytes of Line(indent, text):
+    static std::string LineText(int indent, std::string_view text) {
+        std::string bytes;
+        AppendLine(bytes, indent, text);
+        return bytes;
+    }
+    // The bytes of an element line before and after its value:
+    static std::string StartTagText(int indent, std::string_view tag) {
+        std::string bytes;
+        AppendStartTag(bytes, indent, tag);
+        return bytes;
+    }
+    static std::string EndTagText(std::string_view tag) {
+        std::string bytes;
+        AppendEndTag(bytes, tag);
+        return bytes;
+    }
+    // before + escape(value) + after; before ends in a start tag and after begins
+    // with its end tag and ends a line.
+    void WriteEscapedBetween(std::string_view before, std::string_view value, std::string_view after) {
+        buffer_.append(before);
+        appendEscaped(buffer_, value);
+        buffer_.append(after);
+        FlushIfFull();
     }
 
     void Commit();
 
 private:
-    void OpenTag(int indent, std::string_view tag);
-    void CloseTag(std::string_view tag);
-    void Indent(int indent);
+    static constexpr std::string_view kSpaces = "            ";
+    static constexpr std::string_view kLineEnd = "\r\n";
+
+    // The import file's line format, in one place.
+    static void AppendIndent(std::string& out, int indent) {
+        out.append(kSpaces.substr(0, static_cast<std::size_t>(indent)));
+    }
+    static void AppendLine(std::string& out, int indent, std::string_view text) {
+        AppendIndent(out, indent);
+        out.append(text);
+        out.append(kLineEnd);
+    }
+    static void AppendStartTag(std::string& out, int indent, std::string_view tag) {
+        AppendIndent(out, indent);
+        out.push_back('<');
+        out.append(tag);
+        out.push_back('>');
+    }
+    static void AppendEndTag(std::string& out, std::string_view tag) {
+        out.append("</", 2);
+        out.append(tag);
+        out.push_back('>');
+        out.append(kLineEnd);
+    }
+
     void FlushIfFull() {
         if (buffer_.size() >= kFlushSize) Flush();
     }

@@ -14,19 +14,27 @@ constexpr const char* kOrdersQuery =
 constexpr int kFirstFieldColumn = 12;  // column of sField1 is 12 + 1
 constexpr int kSerialField = 3;        // sField3 is the serial number, not a custom field
 
+// One custom field block: "<field>", the id line and "<value>" before the value,
+// "</value>" and "</field>" after it.
 struct FieldBlock {
     int column;
-    std::string id_line;
+    std::string before_value;
+    std::string after_value;
 };
 
-// The thirteen custom field ids are the same for every order.
+// The thirteen custom field ids are the same for every order, so everything of a
+// block but its value is composed once.
 std::array<FieldBlock, 13> MakeFieldBlocks() {
     std::array<FieldBlock, 13> blocks;
     std::size_t n = 0;
     for (int i = 1; i <= 14; ++i) {
         const std::string fieldname = "sField" + std::to_string(i);
         if (i == kSerialField) continue;
-        blocks[n++] = {kFirstFieldColumn + i, "<id>" + escape(fieldname) + "</id>"};
+        blocks[n++] = {kFirstFieldColumn + i,
+                       ImportWriter::LineText(8, "<field>") +
+                           ImportWriter::LineText(11, "<id>" + escape(fieldname) + "</id>") +
+                           ImportWriter::StartTagText(11, "value"),
+                       ImportWriter::EndTagText("value") + ImportWriter::LineText(8, "</field>")};
     }
     return blocks;
 }
@@ -82,10 +90,7 @@ void WriteOrders(SectionContext& run) {
         out.Line(6, row.text(29) == "1" ? "<warranty>1</warranty>" : "<warranty>0</warranty>");
         out.Line(6, "<fields>");
         for (const FieldBlock& block : field_blocks) {
-            out.Line(8, "<field>");
-            out.Line(11, block.id_line);
-            out.WriteEscapedElement(11, "value", row.text(block.column));
-            out.Line(8, "</field>");
+            out.WriteEscapedBetween(block.before_value, row.text(block.column), block.after_value);
         }
         out.Line(6, "</fields>");
         out.WriteElement(6, "created_at", started_at);
