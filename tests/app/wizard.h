@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/unit1.h"
+#include "app/unit2.h"
+
+namespace fixora::test {
+
+// The two windows as the program creates them, the main window shown (offscreen),
+// every error report collected instead of shown.
+class Wizard {
+  public:
+    Wizard();
+    ~Wizard();
+    Wizard(const Wizard&) = delete;
+    Wizard& operator=(const Wizard&) = delete;
+
+    TForm1& form() { return *form_; }
+    TForm2& chooser() { return *chooser_; }
+    const QStringList& errors() const { return errors_; }
+
+    // "Przeglądaj", answering the folder chooser with folder.
+    void Browse(const std::string& folder);
+    void Choose(int index);
+    // Keystrokes into the entry field, then Return.
+    void Type(const QString& text);
+    void Connect();
+    void Export();
+
+    // The log panel, one item per line.
+    QStringList Log() const;
+    // Which steps show, e.g. "12" for steps 1 and 2.
+    QString VisibleSteps() const;
+    // A cell of the status table as the grid shows it; row 0 is the title row.
+    QString Cell(int column, int row) const;
+    int DataRows() const;
+
+    void ClickRow(int row);
+    void DoubleClickRow(int row);
+    void DoubleClickTitleRow();
+
+  private:
+    QStringList errors_;
+    std::unique_ptr<TForm1> form_;
+    // Destroyed first: the chooser is a child window of the main window.
+    std::unique_ptr<TForm2> chooser_;
+};
+
+// The import file with the moment of the export (deleted_at of hidden types) set
+// to the one the hand-written expected file uses.
+std::string WithExportMoment(const std::string& file);
+
+QStringList Lines(const std::vector<std::string>& lines);
+
+}  // namespace fixora::test

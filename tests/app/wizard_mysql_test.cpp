@@ -1,0 +1,60 @@
+// The wizard's windows on DRUV's database on the private MariaDB server.
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "export/export_run.h"
+#include "tests/app/wizard.h"
+#include "tests/support/test_support.h"
+
+class WizardMysqlTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void StepsAlongAWholeRun();
+};
+
+void WizardMysqlTest::StepsAlongAWholeRun() {
+    const fixora::test::MariadbServer server = fixora::test::LoadMariadbServer();
+    fixora::test::TempDir druv;
+    fixora::test::TempDir work;
+    fixora::test::WriteFile(druv / "config.ini",
+                            "[db_2]\ndescription=Serwer\ndatabase=" + server.database +
+                                "\nengine=MySQL\nhostname=" + server.host +
+                                "\nport=" + server.port + "\nusername=" + server.user +
+                                "\npassword=" + server.password + "\n");
+    fixora::test::WorkingDirectoryScope in_work(work.path());
+    fixora::test::Wizard wizard;
+    fixora::TForm1& form = wizard.form();
+
+    wizard.Browse(druv.path());
+    QCOMPARE(wizard.VisibleSteps(), QStringLiteral("12"));
+    QVERIFY(!form.Button2->isEnabled());
+
+    wizard.Choose(0);
+    wizard.Connect();
+    QCOMPARE(wizard.errors(), QStringList());
+    QCOMPARE(wizard.VisibleSteps(), QStringLiteral("1234"));
+    QVERIFY(form.Button2->isEnabled());
+    QCOMPARE(wizard.DataRows(), 6);
+    QCOMPARE(wizard.Cell(2, 1), QStringLiteral("Przyjęte"));
+
+    wizard.Export();
+    QCOMPARE(wizard.errors(), QStringList());
+    QStringList log = {
+        "Sekcja: db_2", "Polaczenie: Serwer", "Typ: MySQL",
+        "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć"};
+    log << fixora::test::Lines(fixora::test::kExportLog) << "Zakonczono"
+        << QString(54, QLatin1Char('-'))
+        << QString::fromStdString("Dane eksportu znajduja sie w pliku: " +
+                                  (work / fixora::kImportFileName));
+    QCOMPARE(wizard.Log(), log);
+    QCOMPARE(QByteArray::fromStdString(fixora::test::WithExportMoment(
+                 fixora::test::ReadFile(work / fixora::kImportFileName))),
+             QByteArray::fromStdString(fixora::test::ExpectedImport("druv_fixture.expected.xml")));
+    QCOMPARE(wizard.VisibleSteps(), QStringLiteral("1234"));
+    QVERIFY(form.Button2->isEnabled());
+}
+
+QTEST_MAIN(WizardMysqlTest)
+#include "wizard_mysql_test.moc"

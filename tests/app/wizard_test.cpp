@@ -1,0 +1,460 @@
+// The wizard's windows on an SQLite DRUV database, driven as an operator would.
+#include "tests/app/wizard.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/error_report.h"
+#include "app/product.h"
+#include "export/export_run.h"
+#include "tests/support/test_support.h"
+
+using fixora::test::Lines;
+using fixora::test::TempDir;
+using fixora::test::Wizard;
+
+namespace {
+
+const QString kReady = QStringLiteral(
+    "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
+const QString kNotYetSupported = QStringLiteral(
+    "Blad: nie wspieramy jeszcze bazy tego typu, proszę kontaktowac sie z pomoc@fixora.online");
+
+QString Unsupported(const QString& engine) {
+    return QStringLiteral(
+               "Blad: nie wspieramy bazy tego typu \"%1\" , proszę kontaktowac sie z "
+               "pomoc@fixora.online")
+        .arg(engine);
+}
+
+QStringList ConnectLog(const QString& section, const QString& description, const QString& engine) {
+    return {QStringLiteral("Sekcja: ") + section, QStringLiteral("Polaczenie: ") + description,
+            QStringLiteral("Typ: ") + engine};
+}
+
+QString ClosingLine(const std::string& working_directory) {
+    return QStringLiteral("Dane eksportu znajduja sie w pliku: ") +
+           QString::fromStdString(working_directory + "/" + fixora::kImportFileName);
+}
+
+QByteArray FileBytes(const std::string& path) {
+    return QByteArray::fromStdString(fixora::test::ReadFile(path));
+}
+
+// Order 57 has DRUV status 1, the second row of the grid.
+QByteArray Order57WithStatus(const char* status_id) {
+    return QByteArray("      <id>57</id>\r\n      <rma>DRUV/57/12/19</rma>\r\n      <status_id>") +
+           status_id + "</status_id>\r\n";
+}
+
+}  // namespace
+
+class WizardTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void StepsAlongAWholeRun();
+    void ClosingLineNamesTheWorkingDirectoryOfTheClick();
+    void BrowsingAppendsTheEntries();
+    void FailureHandling_data();
+    void FailureHandling();
+    void ErrorReportIsAModalMessageBox();
+    void ChoiceReachesTheExport_data();
+    void ChoiceReachesTheExport();
+    void LastChoiceGoesToTheRowSelectedLast();
+    void TitleRowIsNeverOverwritten();
+    void LogLineIsPaintedAtOnce();
+    void GridModelIsConsistent();
+
+  private:
+    void Run(const QString& step);
+
+    std::unique_ptr<TempDir> shop_;
+    std::unique_ptr<TempDir> other_;
+    std::unique_ptr<TempDir> empty_;
+    std::unique_ptr<TempDir> work_;
+    std::unique_ptr<fixora::test::WorkingDirectoryScope> in_work_;
+    std::unique_ptr<Wizard> wizard_;
+    QWidgetList windows_before_;
+};
+
+void WizardTest::initTestCase() {
+    shop_ = std::make_unique<TempDir>();
+    other_ = std::make_unique<TempDir>();
+    empty_ = std::make_unique<TempDir>();
+    fixora::test::CreateSqliteDatabase(*shop_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    fixora::test::WriteFile(
+        *shop_ / "config.ini",
+        "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\ndbfile=druv.db\n"
+        "[db_1]\ndescription=Stara\ndatabase=fb\nengine=Firebird\n"
+        "[db_2]\ndescription=Mała litera\ndatabase=druv\nengine=mysql\n"
+        // Opening a file that is not there creates it empty: no status table.
+        "[db_3]\ndescription=Bez statusów\ndatabase=puste.db\nengine=SQLite\ndbfile=puste.db\n"
+        "[db_4]\ndescription=Zły port\ndatabase=druv\nengine=MySQL\nhostname=127.0.0.1\n"
+        "port=abc\nusername=u\npassword=p\n");
+    fixora::test::WriteFile(
+        *other_ / "config.ini",
+        "[db_0]\ndescription=Inny\ndatabase=inny.db\nengine=SQLite\ndbfile=inny.db\n");
+    windows_before_ = QApplication::topLevelWidgets();
+}
+
+void WizardTest::init() {
+    work_ = std::make_unique<TempDir>();
+    in_work_ = std::make_unique<fixora::test::WorkingDirectoryScope>(work_->path());
+    wizard_ = std::make_unique<Wizard>();
+}
+
+void WizardTest::cleanup() {
+    wizard_.reset();
+    in_work_.reset();
+    work_.reset();
+    // No window outlives its case.
+    QWidgetList windows = QApplication::topLevelWidgets();
+    std::sort(windows.begin(), windows.end());
+    QWidgetList before = windows_before_;
+    std::sort(before.begin(), before.end());
+    QCOMPARE(windows, before);
+}
+
+void WizardTest::StepsAlongAWholeRun() {
+    fixora::TForm1& form = wizard_->form();
+    QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1"));
+    QVERIFY(!form.Button2->isEnabled());
+    QCOMPARE(wizard_->DataRows(), 1);
+
+    wizard_->Browse(shop_->path());
+    QCOMPARE(form.Edit1->text(), QString::fromStdString(shop_->path()));
+    QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("12"));
+    QVERIFY(!form.Button2->isEnabled());
+
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1234"));
+    QVERIFY(form.Button2->isEnabled());
+    QCOMPARE(wizard_->DataRows(), 6);
+    QCOMPARE(wizard_->Cell(2, 1), QStringLiteral("Przyjęte"));
+    QCOMPARE(wizard_->Cell(4, 1), QStringLiteral("Nowe, oczekuje na diagnozę"));
+
+    wizard_->Export();
+    QCOMPARE(wizard_->errors(), QStringList());
+    QStringList log = ConnectLog("db_0", "Sklep", "SQLite") << kReady;
+    log << Lines(fixora::test::kExportLog) << QStringLiteral("Zakonczono")
+        << QString(54, QLatin1Char('-')) << ClosingLine(work_->path());
+    QCOMPARE(wizard_->Log(), log);
+    QCOMPARE(QByteArray::fromStdString(fixora::test::WithExportMoment(
+                 fixora::test::ReadFile(*work_ / fixora::kImportFileName))),
+             QByteArray::fromStdString(fixora::test::ExpectedImport("druv_fixture.expected.xml")));
+    QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1234"));
+    QVERIFY(form.Button2->isEnabled());
+}
+
+void WizardTest::ClosingLineNamesTheWorkingDirectoryOfTheClick() {
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    wizard_->Export();
+    QCOMPARE(wizard_->Log().constLast(), ClosingLine(work_->path()));
+
+    TempDir later;
+    fixora::test::WorkingDirectoryScope in_later(later.path());
+    wizard_->Export();
+    QCOMPARE(wizard_->Log().constLast(), ClosingLine(later.path()));
+    QVERIFY(std::filesystem::exists(later / fixora::kImportFileName));
+    QVERIFY(!std::filesystem::exists(*shop_ / fixora::kImportFileName));
+}
+
+void WizardTest::BrowsingAppendsTheEntries() {
+    fixora::TForm1& form = wizard_->form();
+    wizard_->Browse(empty_->path());
+    QCOMPARE(form.ComboBox1->count(), 0);
+    QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1"));
+
+    const QStringList entries = {"Sklep: druv.db", "Stara: fb", "Mała litera: druv",
+                                 "Bez statusów: puste.db", "Zły port: druv"};
+    wizard_->Browse(shop_->path());
+    wizard_->Browse(shop_->path());
+    QStringList listed;
+    for (int i = 0; i < form.ComboBox1->count(); ++i) listed << form.ComboBox1->itemText(i);
+    QCOMPARE(listed, entries + entries);
+    QCOMPARE(form.ComboBox1->currentIndex(), -1);
+    QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("12"));
+
+    // Cancelling keeps the folder chosen before.
+    fixora::FolderChooser::SetNextCancel();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(form.Edit1->text(), QString::fromStdString(shop_->path()));
+    QCOMPARE(form.SelectDirectoryDialog1.FileName, QString::fromStdString(shop_->path()));
+    QCOMPARE(form.ComboBox1->count(), 10);
+    QCOMPARE(wizard_->errors(), QStringList());
+}
+
+// Steps: "browse shop|other", "pick N", "type TEXT", "clear" (no entry selected),
+// "connect", "export".
+void WizardTest::Run(const QString& step) {
+    const QString argument = step.section(QLatin1Char(' '), 1);
+    if (step == QLatin1String("browse shop")) return wizard_->Browse(shop_->path());
+    if (step == QLatin1String("browse other")) return wizard_->Browse(other_->path());
+    if (step.startsWith(QLatin1String("pick "))) return wizard_->Choose(argument.toInt());
+    if (step.startsWith(QLatin1String("type "))) return wizard_->Type(argument);
+    if (step == QLatin1String("clear")) return wizard_->Choose(-1);
+    if (step == QLatin1String("connect")) return wizard_->Connect();
+    if (step == QLatin1String("export")) return wizard_->Export();
+    QFAIL(qPrintable("unknown step " + step));
+}
+
+void WizardTest::FailureHandling_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("log");
+    // A part of each error report's text, in order.
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<bool>("exportEnabled");
+    QTest::addColumn<int>("dataRows");
+    QTest::addColumn<int>("entries");
+
+    const QStringList shop_connected = ConnectLog("db_0", "Sklep", "SQLite") << kReady;
+    const QStringList out_of_bounds = {"Out of bounds."};
+
+    QTest::newRow("nothing chosen") << QStringList{"browse shop", "connect"} << QStringList()
+                                    << out_of_bounds << false << 1 << 5;
+    QTest::newRow("only typed text") << QStringList{"browse shop", "type Sklep", "connect"}
+                                     << QStringList() << out_of_bounds << false << 1 << 5;
+    QTest::newRow("typed text after a pick")
+        << QStringList{"browse shop", "pick 0", "type  x", "connect"} << QStringList()
+        << out_of_bounds << false << 1 << 5;
+    QTest::newRow("entry from an earlier folder")
+        << QStringList{"browse shop", "pick 0", "browse other", "connect"}
+        << (ConnectLog("", "", "") << Unsupported("")) << QStringList() << false << 1 << 6;
+    QTest::newRow("unsupported engine")
+        << QStringList{"browse shop", "pick 1", "connect"}
+        << (ConnectLog("db_1", "Stara", "Firebird") << Unsupported("Firebird")) << QStringList()
+        << false << 1 << 5;
+    QTest::newRow("lower-case engine")
+        << QStringList{"browse shop", "pick 2", "connect"}
+        << (ConnectLog("db_2", "Mała litera", "mysql") << Unsupported("mysql")) << QStringList()
+        << false << 1 << 5;
+    QTest::newRow("missing status table")
+        << QStringList{"browse shop", "pick 3", "connect"}
+        << (ConnectLog("db_3", "Bez statusów", "SQLite") << kReady)
+        << QStringList{"no such table: statusesconf"} << true << 0 << 5;
+    QTest::newRow("failed connect after a good one")
+        << QStringList{"browse shop", "pick 0", "connect", "pick 4", "connect"}
+        << (shop_connected + ConnectLog("db_4", "Zły port", "MySQL"))
+        << QStringList{"\"abc\" is an invalid integer"} << true << 6 << 5;
+    QTest::newRow("export with nothing chosen")
+        << QStringList{"browse shop", "pick 0", "connect", "clear", "export"} << shop_connected
+        << out_of_bounds << true << 6 << 5;
+    QTest::newRow("export of an entry from an earlier folder")
+        << QStringList{"browse shop", "pick 0", "connect", "browse other", "export"}
+        << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 6;
+}
+
+void WizardTest::FailureHandling() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, log);
+    QFETCH(QStringList, errors);
+    QFETCH(bool, exportEnabled);
+    QFETCH(int, dataRows);
+    QFETCH(int, entries);
+
+    for (const QString& step : steps) Run(step);
+
+    QCOMPARE(wizard_->Log(), log);
+    QCOMPARE(wizard_->errors().size(), errors.size());
+    for (qsizetype i = 0; i < errors.size(); ++i) {
+        QVERIFY2(wizard_->errors().at(i).contains(errors.at(i)),
+                 qPrintable(wizard_->errors().at(i)));
+    }
+    QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1234"));
+    QCOMPARE(wizard_->form().Button2->isEnabled(), exportEnabled);
+    QCOMPARE(wizard_->DataRows(), dataRows);
+    // Typing never adds an entry.
+    QCOMPARE(wizard_->form().ComboBox1->count(), entries);
+    QCOMPARE(work_->List(), std::vector<std::string>());
+}
+
+void WizardTest::ErrorReportIsAModalMessageBox() {
+    fixora::ErrorReport::Redirect({});
+    QString title;
+    QString text;
+    bool modal = false;
+    // Ends with the case, so an answer still waiting for a box cannot outlive it.
+    QObject waiting;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return QTimer::singleShot(0, &waiting, answer);
+        title = box->windowTitle();
+        text = box->text();
+        modal = box->isModal();
+        box->findChild<QPushButton*>(QStringLiteral("ContinueButton"))->click();
+    };
+    QTimer::singleShot(0, &waiting, answer);
+    wizard_->Browse(shop_->path());
+    wizard_->Connect();
+
+    QCOMPARE(title, QString::fromUtf8(fixora::product::kApplicationTitle));
+    QCOMPARE(text, QStringLiteral("Out of bounds."));
+    QVERIFY(modal);
+    // Continuing abandons the action only: the window goes on.
+    QVERIFY(wizard_->form().isVisible());
+    QCOMPARE(wizard_->Log(), QStringList());
+    QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1234"));
+}
+
+void WizardTest::ChoiceReachesTheExport_data() {
+    QTest::addColumn<bool>("byTitleBar");
+    QTest::newRow("Zamknij") << false;
+    QTest::newRow("title bar") << true;
+}
+
+void WizardTest::ChoiceReachesTheExport() {
+    QFETCH(bool, byTitleBar);
+    fixora::TForm2& chooser = wizard_->chooser();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QCOMPARE(wizard_->Cell(1, 2), QStringLiteral("1"));
+
+    wizard_->ClickRow(2);
+    wizard_->DoubleClickRow(2);
+    QVERIFY(chooser.isVisible());
+    // Not modal: the main window stays usable.
+    QVERIFY(!chooser.isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    QTest::mouseClick(chooser.RadioButton3, Qt::LeftButton, {},
+                      QPoint(8, chooser.RadioButton3->height() / 2));
+    QVERIFY(chooser.RadioButton3->isChecked());
+    if (byTitleBar) {
+        chooser.windowHandle()->close();
+    } else {
+        QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+    }
+    QVERIFY(!chooser.isVisible());
+    QCOMPARE(wizard_->Cell(3, 2), QStringLiteral("35"));
+    QCOMPARE(wizard_->Cell(4, 2), QStringLiteral("W trakcie diagnozy"));
+
+    wizard_->Export();
+    QCOMPARE(wizard_->errors(), QStringList());
+    QVERIFY(FileBytes(*work_ / fixora::kImportFileName).contains(Order57WithStatus("35")));
+}
+
+void WizardTest::LastChoiceGoesToTheRowSelectedLast() {
+    fixora::TForm1& form = wizard_->form();
+    fixora::TForm2& chooser = wizard_->chooser();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+
+    wizard_->ClickRow(1);
+    QTest::keyClick(form.StringGrid1, Qt::Key_Down);
+    QCOMPARE(form.EditingRow, 2);
+    wizard_->DoubleClickTitleRow();
+    QVERIFY(chooser.isVisible());
+    QTest::mouseClick(chooser.RadioButton18, Qt::LeftButton, {},
+                      QPoint(8, chooser.RadioButton18->height() / 2));
+    // Another row selected while the chooser is open receives the choice.
+    QTest::keyClick(form.StringGrid1, Qt::Key_Down);
+    QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+    QCOMPARE(wizard_->Cell(3, 3), QStringLiteral("110"));
+    QCOMPARE(wizard_->Cell(4, 3), QStringLiteral("Odebrane"));
+    QCOMPARE(wizard_->Cell(3, 2), QStringLiteral("60"));
+
+    // Shown again as it was left; closed without a click, it writes the same choice again.
+    wizard_->DoubleClickTitleRow();
+    QVERIFY(chooser.RadioButton18->isChecked());
+    wizard_->ClickRow(5);
+    chooser.windowHandle()->close();
+    QCOMPARE(wizard_->Cell(3, 5), QStringLiteral("110"));
+    QCOMPARE(wizard_->Cell(4, 5), QStringLiteral("Odebrane"));
+    QCOMPARE(wizard_->errors(), QStringList());
+}
+
+void WizardTest::TitleRowIsNeverOverwritten() {
+    fixora::TForm2& chooser = wizard_->chooser();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QCOMPARE(wizard_->form().EditingRow, 0);
+    QStringList before;
+    for (int row = 0; row <= wizard_->DataRows(); ++row) {
+        for (int column = 0; column < fixora::StatusTable::kColumns; ++column)
+            before << wizard_->Cell(column, row);
+    }
+
+    wizard_->DoubleClickTitleRow();
+    QVERIFY(chooser.isVisible());
+    QTest::mouseClick(chooser.RadioButton1, Qt::LeftButton, {},
+                      QPoint(8, chooser.RadioButton1->height() / 2));
+    QCOMPARE(chooser.StatusId, 30);
+    QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+
+    QStringList after;
+    for (int row = 0; row <= wizard_->DataRows(); ++row) {
+        for (int column = 0; column < fixora::StatusTable::kColumns; ++column)
+            after << wizard_->Cell(column, row);
+    }
+    QCOMPARE(after, before);
+    QCOMPARE(wizard_->errors(), QStringList());
+}
+
+namespace {
+
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+void WizardTest::LogLineIsPaintedAtOnce() {
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    PaintCounter counter;
+    wizard_->form().Memo1->viewport()->installEventFilter(&counter);
+    wizard_->form().PerformLog("Naprawy sprzetu...");
+    // No event was processed in between: the line is on screen before the export goes on.
+    QVERIFY(counter.paints > 0);
+}
+
+void WizardTest::GridModelIsConsistent() {
+    QAbstractItemModelTester tester(wizard_->form().StringGrid1->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    wizard_->Connect();
+    wizard_->ClickRow(3);
+    wizard_->DoubleClickRow(3);
+    QTest::mouseClick(wizard_->chooser().RadioButton16, Qt::LeftButton, {},
+                      QPoint(8, wizard_->chooser().RadioButton16->height() / 2));
+    QTest::mouseClick(wizard_->chooser().Button1, Qt::LeftButton);
+    QCOMPARE(wizard_->Cell(3, 3), QStringLiteral("91"));
+}
+
+QTEST_MAIN(WizardTest)
+#include "wizard_test.moc"
