@@ -237,7 +237,7 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("only typed text") << QStringList{"browse shop", "type Sklep", "connect"}
                                      << QStringList() << out_of_bounds << false << 1 << 5;
     QTest::newRow("typed text after a pick")
-        << QStringList{"browse shop", "pick 0", "type  x", "connect"} << QStringList()
+        << QStringList{"browse shop", "pick 0", "type x", "connect"} << QStringList()
         << out_of_bounds << false << 1 << 5;
     QTest::newRow("entry from an earlier folder")
         << QStringList{"browse shop", "pick 0", "browse other", "connect"}
