@@ -182,17 +182,19 @@ fresh() {
 }
 
 # measure LABEL COMMAND...: wall time in nanoseconds appended to $times/LABEL,
-# peak resident memory in KiB to $times/LABEL.rss. Redirections of the call
-# apply to the command.
+# peak resident memory in KiB to $times/LABEL.rss, user + system CPU seconds to
+# $times/LABEL.cpu. Redirections of the call apply to the command.
 measure() {
-    local label=$1 start end status=0
+    local label=$1 start end status=0 rss user system
     shift
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$times/$label.rss.last" "$@" || status=$?
+    /usr/bin/time -f '%M %U %S' -o "$times/time.last" "$@" || status=$?
     end=$(date +%s%N)
     [ $status = 0 ] || return $status
     echo $((end - start)) >>"$times/$label"
-    cat "$times/$label.rss.last" >>"$times/$label.rss"
+    read -r rss user system <"$times/time.last"
+    echo "$rss" >>"$times/$label.rss"
+    awk -v u="$user" -v s="$system" 'BEGIN { print u + s }' >>"$times/$label.cpu"
 }
 
 export_run() { # ENGINE NAME
@@ -232,6 +234,7 @@ verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? "met" : "N
 
 # ---- timed comparison ------------------------------------------------------------
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 generate main "$repairs" "$clients"
 rows=$(row_count main)
 
@@ -289,17 +292,19 @@ done
 echo
 echo "Export benchmark: $clients clients, $repairs repairs ($rows rows in the seven queries), $rounds rounds, medians"
 echo "command: $invocation"
-printf '%-7s %10s %10s %10s %10s %13s %12s %11s %11s\n' engine export_s queries_s dd_s floor_s export/floor \
-    rows/s import_MiB export_RSS
+echo "load average (1, 5, 15 min) before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+printf '%-7s %10s %10s %10s %10s %13s %12s %11s %11s %13s\n' engine export_s queries_s dd_s floor_s export/floor \
+    rows/s import_MiB export_RSS export_CPU_s
 for engine in $engines; do
     e=$(median "$times/export.$engine.main")
     q=$(median "$times/queries.$engine")
     d=$(median "$times/dd.$engine")
     f=$(median "$times/floor.$engine")
     r=$(median "$times/export.$engine.main.rss")
-    printf '%-7s %10s %10s %10s %10s %13s %12s %11s %8s KiB\n' "$engine" "$(seconds "$e")" "$(seconds "$q")" \
+    c=$(median "$times/export.$engine.main.cpu")
+    printf '%-7s %10s %10s %10s %10s %13s %12s %11s %7s KiB %13s\n' "$engine" "$(seconds "$e")" "$(seconds "$q")" \
         "$(seconds "$d")" "$(seconds "$f")" "$(ratio "$e" "$f")" \
-        "$(awk -v n="$rows" -v ns="$e" 'BEGIN { printf "%.0f", n / (ns / 1e9) }')" "$(mib "${size[$engine]}")" "$r"
+        "$(awk -v n="$rows" -v ns="$e" 'BEGIN { printf "%.0f", n / (ns / 1e9) }')" "$(mib "${size[$engine]}")" "$r" "$c"
     echo "target $engine export/floor <= 1.25: $(verdict "$(ratio "$e" "$f")" 1.25)"
     if [ "$engine" = MySQL ]; then
         m=$(median "$times/dump.MySQL")
