@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "source/errors.h"
@@ -32,6 +35,24 @@ bool IsIntegerDeclType(const char* decltype_text) {
     return false;
 }
 
+// Decimal digits of v, as SQLite itself would give them, at the end of digits;
+// returns the text.
+template <std::size_t N>
+std::string_view FormatInteger(sqlite3_int64 v, std::array<char, N>& digits) {
+    static_assert(N >= 20, "room for the sign and 19 digits");
+    char* end = digits.data() + N;
+    char* p = end;
+    // Through the unsigned type, so that the smallest value has a magnitude too.
+    auto magnitude = static_cast<std::uint64_t>(v);
+    if (v < 0) magnitude = 0 - magnitude;
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (v < 0) *--p = '-';
+    return std::string_view(p, static_cast<std::size_t>(end - p));
+}
+
 class SqliteCursor : public Cursor {
 public:
     SqliteCursor(sqlite3* db, StatementHandle statement) : db_(db), statement_(std::move(statement)) {
@@ -39,6 +60,7 @@ public:
         for (int i = 0; i < columns_; ++i) {
             integer_columns_.push_back(IsIntegerDeclType(sqlite3_column_decltype(statement_.get(), i)));
         }
+        digits_.resize(static_cast<std::size_t>(columns_));
     }
 
     bool Next(SourceRow& row) override {
@@ -48,6 +70,13 @@ public:
         if (row.columnCount() != columns_) row.resize(columns_, integer_columns_);
         sqlite3_stmt* statement = statement_.get();
         for (int i = 0; i < columns_; ++i) {
+            const auto column = static_cast<std::size_t>(i);
+            // An integer's text made by SQLite costs a conversion in its own memory on
+            // every row; it is formatted here instead, into this column's digits.
+            if (integer_columns_[column] && sqlite3_column_type(statement, i) == SQLITE_INTEGER) {
+                row.set(i, FormatInteger(sqlite3_column_int64(statement, i), digits_[column]));
+                continue;
+            }
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
             if (!text) {
                 if (sqlite3_errcode(db_) == SQLITE_NOMEM) Fail(db_, "Reading a value failed");
@@ -64,6 +93,8 @@ private:
     StatementHandle statement_;
     int columns_ = 0;
     std::vector<bool> integer_columns_;
+    // The text of integer values of the current row, one buffer per column.
+    std::vector<std::array<char, 24>> digits_;
 };
 
 }  // namespace
