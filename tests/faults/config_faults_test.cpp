@@ -1,0 +1,108 @@
+// DRUV's config.ini as it may be found on an old installation, through the headless
+// runner: what the list shows, and that the chosen entry still connects and exports.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "export/export_run.h"
+#include "tests/faults/fault_support.h"
+
+namespace fixora {
+namespace {
+
+using test::TempDir;
+
+const std::string kSection =
+    "[db_0]\r\ndescription=Sklep\r\ndatabase=druv.db\r\nengine=SQLite\r\ndbfile=druv.db\r\n";
+
+std::string EveryByte(int times) {
+    std::string bytes;
+    for (int t = 0; t < times; ++t) {
+        for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    }
+    return bytes;
+}
+
+std::string CrOnly(std::string text) {
+    std::string out;
+    for (char c : text) {
+        if (c != '\n') out += c;
+    }
+    return out;
+}
+
+struct ConfigCase {
+    const char* name;
+    std::optional<std::string> bytes;  // none: no config.ini at all
+    bool unreadable;                   // mode 0000, read by the unprivileged user
+    std::vector<std::string> entries;
+    const char* error;  // the error report's text, or none
+};
+
+// Test names and messages show the case's name, not its bytes.
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ConfigCase> Cases() {
+    return {
+        {"Missing", std::nullopt, false, {}, nullptr},
+        {"Empty", "", false, {}, nullptr},
+        {"BinaryBytes", kSection + EveryByte(64) + "\r\n[db_1]\r\ndescription=Po\r\ndatabase=x\r\n", false,
+         {"Sklep: druv.db", "Po: x"}, nullptr},
+        {"LineOfSeveralMegabytes",
+         ";" + std::string(6 << 20, 'x') + "\r\n" + kSection + "notes=" + std::string(6 << 20, 'y') + "\r\n", false,
+         {"Sklep: druv.db"}, nullptr},
+        {"Unreadable", kSection, true, {}, "Permission denied"},
+        {"ByteOrderMark", "\xEF\xBB\xBF" + kSection, false, {"Sklep: druv.db"}, nullptr},
+        {"CrOnlyLineEnds", CrOnly(kSection + "[db_1]\r\ndescription=Drugi\r\ndatabase=y\r\n"), false,
+         {"Sklep: druv.db", "Drugi: y"}, nullptr},
+        // The first section and the first key win: druv.db, never missing.db.
+        {"DuplicateSectionsAndKeys",
+         kSection + "DBFILE=missing.db\r\nengine=MySQL\r\n[DB_0]\r\ndescription=Kopia\r\ndbfile=missing.db\r\n", false,
+         {"Sklep: druv.db"}, nullptr},
+    };
+}
+
+class ConfigFaultTest : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
+    const ConfigCase& config = GetParam();
+    TempDir druv;
+    TempDir work;
+    faults::OpenToEveryone(druv.path());
+    faults::OpenToEveryone(work.path());
+    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    if (config.bytes) test::WriteFile(druv / "config.ini", *config.bytes);
+    if (config.unreadable) {
+        ASSERT_EQ(::chmod((druv / "config.ini").c_str(), 0), 0);
+    }
+    const auto before = faults::Snapshot(druv.path());
+
+    faults::RunOptions options{work.path()};
+    options.as_nobody = config.unreadable;
+    const faults::RunResult listing = faults::RunHeadless(druv.path(), std::nullopt, options);
+    EXPECT_EQ(listing.lines(), config.entries);
+    if (config.error) {
+        EXPECT_EQ(listing.status, 1);
+        EXPECT_NE(listing.err.find(config.error), std::string::npos) << listing.err;
+        EXPECT_NE(listing.err.find("config.ini"), std::string::npos) << listing.err;
+    } else {
+        EXPECT_EQ(listing.status, 0) << listing.err;
+    }
+
+    if (!config.entries.empty()) {
+        const faults::RunResult run = faults::RunHeadless(druv.path(), config.entries.front(), options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.lines(), faults::CompleteLog("db_0", "Sklep", "SQLite",
+                                                   std::filesystem::canonical(work.path()).string()));
+    }
+    // config.ini is only read; no database file appears from a wrong dbfile.
+    EXPECT_EQ(faults::Snapshot(druv.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigFaultTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fixora

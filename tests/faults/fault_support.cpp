@@ -1,0 +1,160 @@
+#include "tests/faults/fault_support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+#include <thread>
+
+#include "export/export_run.h"
+
+namespace fixora::faults {
+namespace {
+
+// A copy of the runner in a folder every user may enter: the build folder may lie
+// where the unprivileged user cannot reach (a clone under /root).
+const std::string& Runner() {
+    static test::TempDir folder;
+    static const std::string path = [] {
+        OpenToEveryone(folder.path());
+        const std::string copy = folder / "headless-export";
+        std::filesystem::copy_file(FIXORA_HEADLESS, copy);
+        ::chmod(copy.c_str(), 0755);
+        return copy;
+    }();
+    return path;
+}
+
+}  // namespace
+
+std::vector<std::string> RunResult::lines() const {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        result.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string HeadlessCommand(const std::string& folder, const std::optional<std::string>& entry,
+                            const RunOptions& options) {
+    std::string inner = "cd " + Quote(options.cwd) + " && ";
+    if (options.file_size_limit_kib > 0) inner += "ulimit -f " + std::to_string(options.file_size_limit_kib) + " && ";
+    inner += "exec " + options.wrapper + " ";
+    if (options.as_nobody) inner += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    inner += "env QT_QPA_PLATFORM=offscreen " + Quote(Runner()) + " " + Quote(folder);
+    if (entry) inner += " " + Quote(*entry);
+    // bash: its ulimit -f counts KiB.
+    return "bash -c " + Quote(inner);
+}
+
+RunResult RunHeadless(const std::string& folder, const std::optional<std::string>& entry,
+                      const RunOptions& options) {
+    RunResult run;
+    run.status = test::RunCommand(HeadlessCommand(folder, entry, options), &run.out, &run.err);
+    return run;
+}
+
+void OpenToEveryone(const std::string& path) {
+    if (::chmod(path.c_str(), 0755) != 0) throw std::runtime_error("chmod failed: " + path);
+}
+
+std::vector<std::string> ConnectLog(const std::string& section, const std::string& description,
+                                    const std::string& engine, bool ready) {
+    std::vector<std::string> lines = {"Sekcja: " + section, "Polaczenie: " + description, "Typ: " + engine};
+    if (ready) lines.push_back("Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
+    return lines;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::string> CompleteLog(const std::string& section, const std::string& description,
+                                     const std::string& engine, const std::string& cwd) {
+    return Concat(Concat(ConnectLog(section, description, engine), test::kExportLog),
+                  {"Zakonczono", std::string(54, '-'),
+                   "Dane eksportu znajduja sie w pliku: " + cwd + "/" + kImportFileName});
+}
+
+std::string WithExportMoment(const std::string& file) {
+    static const std::regex moment("<deleted_at>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d</deleted_at>");
+    return std::regex_replace(file, moment, "<deleted_at>" + test::kExportMoment + "</deleted_at>");
+}
+
+std::string SqliteConfig(const std::string& dbfile) {
+    return "[db_0]\r\ndescription=Sklep\r\ndatabase=druv.db\r\nengine=SQLite\r\ndbfile=" + dbfile + "\r\n";
+}
+
+std::vector<std::string> Snapshot(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string line = entry.path().filename().string();
+        if (entry.is_regular_file()) {
+            const std::string bytes = test::ReadFile(entry.path().string());
+            line += " " + std::to_string(bytes.size()) + " bytes, hash " +
+                    std::to_string(std::hash<std::string>{}(bytes));
+        }
+        files.push_back(line);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool NoProcessLocks(const std::string& path) {
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) ::_exit(0);
+        // A write lock over the whole file, SQLite's lock bytes at 1 GiB included.
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = 0;
+        probe.l_len = 0;
+        if (::fcntl(fd, F_GETLK, &probe) != 0) ::_exit(2);
+        ::_exit(probe.l_type == F_UNLCK ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) throw std::runtime_error("lock probe failed");
+    return WEXITSTATUS(status) == 0;
+}
+
+SqliteWriter::SqliteWriter(const std::string& path) {
+    shell_ = ::popen(("exec sqlite3 -bail " + Quote(path) + " >/dev/null 2>&1").c_str(), "w");
+    if (!shell_) throw std::runtime_error("cannot start sqlite3");
+    std::fputs("BEGIN EXCLUSIVE;\nINSERT INTO users VALUES (98, 'DRUV', 1, 1);\n", shell_);
+    std::fflush(shell_);
+    // Ready once its lock shows; the transaction stays open until stdin closes.
+    for (int i = 0; i < 500 && NoProcessLocks(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (NoProcessLocks(path)) {
+        ::pclose(shell_);
+        throw std::runtime_error("the writer never took its lock");
+    }
+}
+
+void SqliteWriter::Finish() {
+    // End of input: sqlite3 exits and its unfinished transaction is rolled back.
+    if (shell_) ::pclose(shell_);
+    shell_ = nullptr;
+}
+
+}  // namespace fixora::faults

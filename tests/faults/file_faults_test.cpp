@@ -1,0 +1,187 @@
+// An export that stops part-way: a write that fails, a working folder the operator
+// may not write, an SQL error and an invalid date in the middle of the orders.
+// What counts: one clear message and no closing lines, the earlier import file byte
+// for byte as it was, nothing else left in the working folder, no lock left on
+// DRUV's database while the program stays open, and a complete file from the next run.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "export/export_run.h"
+#include "mapping/status_grid.h"
+#include "source/errors.h"
+#include "source/source.h"
+#include "tests/faults/fault_support.h"
+
+namespace fixora {
+namespace {
+
+using faults::RunOptions;
+using test::TempDir;
+
+// Order 57 carries 4 MiB of remarks, so the writer has to write part of the file
+// while the orders are still being read.
+constexpr const char* kPadOrder57 =
+    "update repairs set sComment = sComment || replace(hex(zeroblob(2097152)), '0', 'x') where iId = 57";
+
+std::string PaddedExpectedImport() {
+    std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
+    const std::string remarks = "<remarks>Klient &amp; żona";
+    expected.insert(expected.find(remarks) + remarks.size(), std::string(4u << 20, 'x'));
+    return expected;
+}
+
+const std::string kFileErrorPrefix = "File handling error occurred. Details: EInOutError/";
+const std::string kEarlierImport = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<import>\r\n</import>\r\n";
+
+struct ExportFault {
+    const char* name;
+    const char* break_sql;  // run on DRUV's database before the export
+    const char* mend_sql;   // and after it, before the second run
+    long file_size_limit_kib;
+    bool read_only_folder;
+    bool file_error;      // a logged line; otherwise the error report (stderr)
+    bool in_orders;       // the progress lines all came before it stopped
+    const char* cause;    // in the line or the error text
+};
+
+// Test names and messages show the case's name, not its bytes.
+void PrintTo(const ExportFault& c, std::ostream* os) { *os << c.name; }
+
+const ExportFault kFaults[] = {
+    {"FileSizeLimit", nullptr, nullptr, 1024, false, true, true, "File too large"},
+    {"ReadOnlyWorkingFolder", nullptr, nullptr, 0, true, true, false, "Permission denied"},
+    // hardware 3 belongs to the third order; abs() of the smallest integer fails as a step error.
+    {"SqlErrorMidOrders",
+     "alter table hardware rename to hardware_data; create view hardware as select iId, sHName, iHType, "
+     "case when iId = 3 then abs(-9223372036854775807 - 1) else iStoreStatus end as iStoreStatus from hardware_data",
+     "drop view hardware; alter table hardware_data rename to hardware", 0, false, false, true, "integer overflow"},
+    {"InvalidDateMidOrders", "update repairs set iEndDate = '31.12.1969' where iId = 59",
+     "update repairs set iEndDate = 60 where iId = 59", 0, false, false, true,
+     "\"31.12.1969\" is an invalid integer"},
+};
+
+class ExportFaultTest : public ::testing::TestWithParam<ExportFault> {
+protected:
+    void SetUp() override {
+        faults::OpenToEveryone(druv_.path());
+        faults::OpenToEveryone(work_.path());
+        test::CreateSqliteDatabase(druv_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+        test::ExecuteSqlite(druv_ / "druv.db", kPadOrder57);
+        test::WriteFile(druv_ / "config.ini", faults::SqliteConfig("druv.db"));
+        test::WriteFile(work_ / kImportFileName, kEarlierImport);
+        if (GetParam().break_sql) test::ExecuteSqlite(druv_ / "druv.db", GetParam().break_sql);
+    }
+
+    void Mend() {
+        if (GetParam().mend_sql) test::ExecuteSqlite(druv_ / "druv.db", GetParam().mend_sql);
+    }
+
+    void ExpectWorkingFolderAsBefore() {
+        EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+        EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
+    }
+
+    TempDir druv_;
+    TempDir work_;
+};
+
+TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
+    const ExportFault& fault = GetParam();
+    RunOptions options{work_.path()};
+    options.file_size_limit_kib = fault.file_size_limit_kib;
+    options.as_nobody = fault.read_only_folder;
+    if (fault.read_only_folder) {
+        ASSERT_EQ(::chmod(work_.path().c_str(), 0555), 0);
+    }
+
+    const faults::RunResult run = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    std::vector<std::string> expected = faults::ConnectLog("db_0", "Sklep", "SQLite");
+    if (fault.in_orders) expected = faults::Concat(expected, test::kExportLog);
+    std::vector<std::string> lines = run.lines();
+    if (fault.file_error) {
+        // Exactly one file error line, naming the cause, and nothing after it.
+        ASSERT_EQ(lines.size(), expected.size() + 1) << run.out;
+        EXPECT_EQ(lines.back().rfind(kFileErrorPrefix, 0), 0u) << lines.back();
+        EXPECT_NE(lines.back().find(fault.cause), std::string::npos) << lines.back();
+        lines.pop_back();
+    } else {
+        EXPECT_NE(run.err.find(fault.cause), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(lines, expected);
+    ExpectWorkingFolderAsBefore();
+
+    Mend();
+    options.file_size_limit_kib = 0;
+    if (fault.read_only_folder) {
+        ASSERT_EQ(::chmod(work_.path().c_str(), 0777), 0);
+    }
+    const faults::RunResult again = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
+    const std::string cwd = std::filesystem::canonical(work_.path()).string();
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.lines(), faults::CompleteLog("db_0", "Sklep", "SQLite", cwd));
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)) == PaddedExpectedImport());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The window stays open after the failure: no lock or open transaction may be left
+// on DRUV's database, and the next export on the same connection must work.
+class ExportFaultWhileOpenTest : public ExportFaultTest {
+protected:
+    bool Export(long file_size_limit_kib) {
+        test::WorkingDirectoryScope in(work_.path());
+        LogFunction ignore = [](const std::string&) {};
+        if (file_size_limit_kib == 0) return PerformExport(source_, statuses_, ignore, test::kExportMoment);
+        // Only around the export: the limit holds for this whole test process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = static_cast<rlim_t>(file_size_limit_kib) * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const bool complete = PerformExport(source_, statuses_, ignore, test::kExportMoment);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        return complete;
+    }
+
+    Source source_;
+    StatusTable statuses_;
+};
+
+TEST_P(ExportFaultWhileOpenTest, LeavesNoLockOnTheDatabase) {
+    SourceValues values;
+    values.folder = druv_.path();
+    values.dbfile = "druv.db";
+    source_.OpenSource("SQLite", values);
+    source_.BindSource("SQLite");
+    PopulateStatusGrid(source_, statuses_);
+
+    if (GetParam().file_error) {
+        EXPECT_FALSE(Export(GetParam().file_size_limit_kib));
+    } else {
+        EXPECT_THROW(Export(GetParam().file_size_limit_kib), Error);
+    }
+    EXPECT_TRUE(faults::NoProcessLocks(druv_ / "druv.db"));
+    EXPECT_FALSE(source_.SQLTransaction1.Active());
+    ExpectWorkingFolderAsBefore();
+
+    Mend();
+    EXPECT_NO_THROW(source_.BindSource("SQLite"));
+    ASSERT_TRUE(Export(0));
+    EXPECT_TRUE(test::ReadFile(work_ / kImportFileName) == PaddedExpectedImport());
+}
+
+// Root writes into any folder, so the read-only folder has no in-process twin.
+INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultWhileOpenTest,
+                         ::testing::Values(kFaults[0], kFaults[2], kFaults[3]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fixora

@@ -1,0 +1,135 @@
+// Hostile texts in DRUV's database (markup, quotes, control bytes, invalid UTF-8,
+// very long values, emoji): the import file stays well-formed XML for a real parser,
+// and each value arrives with exactly the bytes the escaping rules give.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "export/export_run.h"
+#include "tests/faults/fault_support.h"
+
+namespace fixora {
+namespace {
+
+using test::TempDir;
+
+const std::string kFffd = "\xEF\xBF\xBD";
+
+std::string Times(const std::string& text, std::size_t count) {
+    std::string out;
+    out.reserve(text.size() * count);
+    for (std::size_t i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+struct HostileText {
+    const char* name;
+    std::string sql;       // an SQLite expression for the value as DRUV stored it
+    std::string expected;  // the element's content in the import file
+};
+
+// Each becomes the name of one DRUV user; the employees section writes it escaped.
+std::vector<HostileText> Texts() {
+    return {
+        {"Markup", "'<a href=\"x\">&amp;</a>'", "&lt;a href=\"x\"&gt;&amp;amp;&lt;/a&gt;"},
+        {"QuotesAndApostrophes", "'\"Serwis\" ''u Jana'''", "\"Serwis\" 'u Jana'"},
+        {"CdataEnd", "']]>'", "]]&gt;"},
+        {"ControlBytesDropped", "CAST(X'4101021F0B0C1B42' AS TEXT)", "AB"},
+        {"TabLfCrKept", "CAST(X'41090A0D42' AS TEXT)", "A\t\n\rB"},
+        {"DelAndC1Kept", "CAST(X'417FC280C29F42' AS TEXT)", "A\x7F\xC2\x80\xC2\x9F" "B"},
+        {"NulByte", "CAST(X'410042' AS TEXT)", "AB"},
+        {"LoneContinuationBytes", "CAST(X'4180BF42' AS TEXT)", "A" + kFffd + kFffd + "B"},
+        {"SequenceCutAtTheEnd", "CAST(X'41E282' AS TEXT)", "A" + kFffd},
+        {"SequenceCutByAscii", "CAST(X'31323334353637F09F9128' AS TEXT)", "1234567" + kFffd + "("},
+        {"Overlong", "CAST(X'C0AFE080AF' AS TEXT)", Times(kFffd, 5)},
+        {"EncodedSurrogate", "CAST(X'EDA080' AS TEXT)", Times(kFffd, 3)},
+        {"AboveU10FFFF", "CAST(X'F4908080F5' AS TEXT)", Times(kFffd, 5)},
+        {"NonCharactersDropped", "CAST(X'41EFBFBEEFBFBFEFBFBD42' AS TEXT)", "A" + kFffd + "B"},
+        {"Latin1Bytes", "CAST(X'5A6FEB' AS TEXT)", "Zo" + kFffd},
+        {"BlobValue", "X'3C41FF3E'", "&lt;A" + kFffd + "&gt;"},
+        {"EmojiAcrossWords", "'1234567👍 Zoë Łącka 👨‍👩‍👧'", "1234567👍 Zoë Łącka 👨‍👩‍👧"},
+        {"VeryLong", "replace(hex(zeroblob(1048576)), '0', '<') || '👍'", Times("&lt;", 2097152) + "👍"},
+        {"Null", "NULL", ""},
+    };
+}
+
+// Every other place a DRUV text reaches: the same bytes in every text column.
+constexpr const char* kEverywhere = "CAST(X'3C263E01FF' AS TEXT)";
+
+std::string HostileDatabaseSql() {
+    const std::string h = kEverywhere;
+    std::string sql = "INSERT INTO version VALUES (" + h + ", 1);";
+    const std::vector<HostileText> texts = Texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        sql += "INSERT INTO users VALUES (" + std::to_string(i + 1) + ", " + texts[i].sql + ", 1, 1);";
+    }
+    sql += "INSERT INTO clients VALUES (1" + Times(", " + h, 14) + ");";
+    sql += "INSERT INTO typesconf VALUES (1, " + h + ", 0);";
+    sql += "INSERT INTO fieldsconf VALUES (" + h + ", " + h + ", 1);";
+    sql += "INSERT INTO hardware VALUES (1, " + h + ", " + h + ", 0);";
+    sql += "INSERT INTO repairs VALUES (1, " + h + ", 0, 0" + Times(", " + h, 7) + ", 1, " + h + ", " + h +
+           Times(", " + h, 14) + ");";
+    return sql;
+}
+
+class HostileTextsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        druv_ = new TempDir;
+        work_ = new TempDir;
+        test::CreateSqliteDatabase(*druv_ / "druv.db", {"druv_schema.sql"});
+        test::ExecuteSqlite(*druv_ / "druv.db", HostileDatabaseSql());
+        test::WriteFile(*druv_ / "config.ini", faults::SqliteConfig("druv.db"));
+        run_ = new faults::RunResult(faults::RunHeadless(druv_->path(), faults::kSqliteEntry, {work_->path()}));
+        file_ = new std::string(test::ReadFile(*work_ / kImportFileName));
+    }
+    static void TearDownTestSuite() {
+        delete file_;
+        delete run_;
+        delete work_;
+        delete druv_;
+    }
+
+    static TempDir* druv_;
+    static TempDir* work_;
+    static faults::RunResult* run_;
+    static std::string* file_;
+};
+
+TempDir* HostileTextsTest::druv_ = nullptr;
+TempDir* HostileTextsTest::work_ = nullptr;
+faults::RunResult* HostileTextsTest::run_ = nullptr;
+std::string* HostileTextsTest::file_ = nullptr;
+
+TEST_F(HostileTextsTest, ExportIsWellFormedXml) {
+    ASSERT_EQ(run_->status, 0) << run_->err;
+    std::string err;
+    EXPECT_EQ(test::RunCommand("xmllint --noout " + faults::Quote(*work_ / kImportFileName), nullptr, &err), 0)
+        << err.substr(0, 2000);
+}
+
+TEST_F(HostileTextsTest, NoColumnIsWrittenRaw) {
+    EXPECT_EQ(file_->find('\x01'), std::string::npos);
+    EXPECT_EQ(file_->find('\xFF'), std::string::npos);
+    EXPECT_EQ(file_->find("<&>"), std::string::npos);
+    // Where the value arrives escaped: the app version; the customer's person (twice),
+    // name, street, building (twice), city, postal code, two emails and remarks; the
+    // dictionary's name; the field's id and name; the order's rma, issue, repair
+    // action, remarks, customer, two employees, model, serial, kind and 13 fields.
+    const std::string escaped = "&lt;&amp;&gt;" + kFffd;
+    std::size_t count = 0;
+    for (std::size_t at = file_->find(escaped); at != std::string::npos; at = file_->find(escaped, at + 1)) ++count;
+    EXPECT_EQ(count, 1u + 11u + 1u + 2u + 23u);
+}
+
+TEST_F(HostileTextsTest, EachValueHasTheEscapedBytes) {
+    const std::vector<HostileText> texts = Texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string element = "      <id>" + std::to_string(i + 1) + "</id>\r\n      <name>" +
+                                    texts[i].expected + "</name>\r\n";
+        EXPECT_NE(file_->find(element), std::string::npos) << texts[i].name;
+    }
+}
+
+}  // namespace
+}  // namespace fixora

@@ -1,0 +1,154 @@
+// DRUV on a MySQL server, through the headless runner: each connection fault gives
+// a clear error and never shows the password; a user with SELECT rights only
+// exports everything.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "export/export_run.h"
+#include "tests/faults/fault_support.h"
+#include "tests/faults/mysql_fault_support.h"
+
+namespace fixora {
+namespace {
+
+using faults::LoadServer;
+using faults::MysqlConfig;
+using faults::MysqlSection;
+using faults::ReaderSection;
+using test::TempDir;
+
+const std::string kEarlierImport = "an earlier import file\r\n";
+
+// A loopback port of this test: listening but never answering (the kernel accepts
+// the connection, nobody sends the server's greeting), or bound with nothing listening.
+class LoopbackPort {
+public:
+    explicit LoopbackPort(bool listening) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            (listening && ::listen(fd_, 8) != 0) ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("cannot set up a loopback port");
+        }
+        port_ = std::to_string(ntohs(address.sin_port));
+    }
+    ~LoopbackPort() { ::close(fd_); }
+    LoopbackPort(const LoopbackPort&) = delete;
+    LoopbackPort& operator=(const LoopbackPort&) = delete;
+
+    const std::string& port() const { return port_; }
+    // A client has connected (and waits in the queue).
+    bool Contacted() const {
+        pollfd waiting{fd_, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) == 1;
+    }
+
+private:
+    int fd_;
+    std::string port_;
+};
+
+class MysqlFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::WriteFile(work_ / kImportFileName, kEarlierImport); }
+
+    faults::RunResult Run(const MysqlSection& section, const std::string& wrapper = "") {
+        test::WriteFile(druv_ / "config.ini", MysqlConfig(section));
+        faults::RunOptions options{work_.path()};
+        options.wrapper = wrapper;
+        return faults::RunHeadless(druv_.path(), "Serwer: " + section.database, options);
+    }
+
+    // The password is never logged, shown or written anywhere.
+    void ExpectPasswordNowhere(const faults::RunResult& run, const std::string& password) {
+        ASSERT_FALSE(password.empty());
+        EXPECT_EQ(run.out.find(password), std::string::npos) << run.out;
+        EXPECT_EQ(run.err.find(password), std::string::npos) << run.err;
+        for (const std::string& name : work_.List()) {
+            EXPECT_EQ(test::ReadFile(work_ / name).find(password), std::string::npos) << name;
+        }
+    }
+
+    void ExpectWorkingFolderAsBefore() {
+        EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+        EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
+    }
+
+    test::MariadbServer server_ = LoadServer("FIXORA_MARIADB_STATE");
+    TempDir druv_;
+    TempDir work_;
+};
+
+struct ConnectFault {
+    const char* name;
+    std::function<void(MysqlSection&, const LoopbackPort& silent, const LoopbackPort& closed)> change;
+    std::string wrapper;
+    const char* cause;
+};
+
+// Test names and messages show the case's name, not its bytes.
+void PrintTo(const ConnectFault& c, std::ostream* os) { *os << c.name; }
+
+class MysqlConnectFaultTest : public MysqlFaultTest, public ::testing::WithParamInterface<ConnectFault> {};
+
+TEST_P(MysqlConnectFaultTest, FailsClearly) {
+    const LoopbackPort silent(true);
+    const LoopbackPort closed(false);
+    MysqlSection section = ReaderSection(server_);
+    GetParam().change(section, silent, closed);
+    // A stuck connect would run into the wrapper's timeout (exit 124).
+    const faults::RunResult run = Run(section, GetParam().wrapper);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.lines(), faults::ConnectLog("db_0", "Serwer", "MySQL", false));
+    EXPECT_NE(run.err.find(GetParam().cause), std::string::npos) << run.err;
+    ExpectPasswordNowhere(run, section.password);
+    ExpectPasswordNowhere(run, server_.password);
+    ExpectWorkingFolderAsBefore();
+    if (section.database.empty()) {
+        EXPECT_FALSE(silent.Contacted()) << "the server was asked";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MysqlConnectFaultTest,
+    ::testing::Values(
+        ConnectFault{"WrongPassword", [](MysqlSection& s, auto&, auto&) { s.password = "Zle-haslo-4711"; }, "",
+                     "Access denied"},
+        ConnectFault{"UnknownDatabase", [](MysqlSection& s, auto&, auto&) { s.database = "druv_nie_ma"; }, "",
+                     "druv_nie_ma"},
+        // Refused before anything is sent: the listener never sees a client.
+        ConnectFault{"EmptyDatabase",
+                     [](MysqlSection& s, const LoopbackPort& silent, auto&) {
+                         s.database = "";
+                         s.port = silent.port();
+                     },
+                     "", "No database name"},
+        ConnectFault{"NothingListens", [](MysqlSection& s, auto&, const LoopbackPort& closed) { s.port = closed.port(); },
+                     "", "Can't connect"},
+        ConnectFault{"NeverAnswers", [](MysqlSection& s, const LoopbackPort& silent, auto&) { s.port = silent.port(); },
+                     "timeout 40", "handshake"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MysqlFaultTest, SelectOnlyUserExportsEverything) {
+    const MysqlSection section = ReaderSection(server_);
+    const faults::RunResult run = Run(section);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines(), faults::CompleteLog("db_0", "Serwer", "MySQL",
+                                               std::filesystem::canonical(work_.path()).string()));
+    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
+                test::ExpectedImport("druv_fixture.expected.xml"));
+    ExpectPasswordNowhere(run, section.password);
+}
+
+}  // namespace
+}  // namespace fixora

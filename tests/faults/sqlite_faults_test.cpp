@@ -1,0 +1,203 @@
+// DRUV's SQLite file when something is wrong with it, and when nothing is: the
+// operator's message, DRUV's folder byte for byte as it was, and no lock left on
+// the database, also while the program stays open after the failure.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "export/export_run.h"
+#include "mapping/status_grid.h"
+#include "source/errors.h"
+#include "source/source.h"
+#include "tests/faults/fault_support.h"
+
+namespace fixora {
+namespace {
+
+using faults::RunOptions;
+using test::TempDir;
+
+const std::string kEarlierImport = "an earlier import file\r\n";
+
+void FullDatabase(const std::string& path) {
+    test::CreateSqliteDatabase(path, {"druv_schema.sql", "druv_fixture.sql"});
+}
+
+struct SqliteFault {
+    const char* name;
+    void (*prepare)(const std::string& dbfile);
+    bool as_nobody;
+    bool writer;  // another process holds a write lock during the connect
+    bool opens;   // the open succeeds and the first query fails
+    const char* cause;
+};
+
+// Test names and messages show the case's name, not its bytes.
+void PrintTo(const SqliteFault& c, std::ostream* os) { *os << c.name; }
+
+const SqliteFault kFaults[] = {
+    {"NotADatabase", [](const std::string& db) { test::WriteFile(db, std::string(5000, 'D') + "\r\n"); }, false,
+     false, true, "file is not a database"},
+    {"TruncatedDatabase",
+     [](const std::string& db) {
+         FullDatabase(db);
+         std::filesystem::resize_file(db, 3 * 4096);
+     },
+     false, false, true, "database disk image is malformed"},
+    {"UnreadableDatabase",
+     [](const std::string& db) {
+         FullDatabase(db);
+         ::chmod(db.c_str(), 0600);
+     },
+     true, false, false, "unable to open database file"},
+    {"LockedByWriter", FullDatabase, false, true, true, "database is locked"},
+    // Opening creates it empty; the status query then fails.
+    {"MissingDatabase", [](const std::string&) {}, false, false, true, "no such table: statusesconf"},
+};
+
+class SqliteFaultTest : public ::testing::TestWithParam<SqliteFault> {
+protected:
+    void SetUp() override {
+        faults::OpenToEveryone(druv_.path());
+        faults::OpenToEveryone(work_.path());
+        test::WriteFile(druv_ / "config.ini", faults::SqliteConfig("druv.db"));
+        GetParam().prepare(druv_ / "druv.db");
+        before_ = faults::Snapshot(druv_.path());
+        if (GetParam().name == std::string("MissingDatabase")) {
+            before_.push_back("druv.db 0 bytes, hash " + std::to_string(std::hash<std::string>{}("")));
+        }
+        test::WriteFile(work_ / kImportFileName, kEarlierImport);
+    }
+
+    TempDir druv_;
+    TempDir work_;
+    std::vector<std::string> before_;
+};
+
+TEST_P(SqliteFaultTest, HeadlessRunnerReportsIt) {
+    std::unique_ptr<faults::SqliteWriter> writer;
+    if (GetParam().writer) writer = std::make_unique<faults::SqliteWriter>(druv_ / "druv.db");
+    RunOptions options{work_.path()};
+    options.as_nobody = GetParam().as_nobody;
+    const faults::RunResult run = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
+    writer.reset();
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines(), faults::ConnectLog("db_0", "Sklep", "SQLite", GetParam().opens));
+    EXPECT_NE(run.err.find(GetParam().cause), std::string::npos) << run.err;
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
+    EXPECT_EQ(faults::Snapshot(druv_.path()), before_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SqliteFaultTest, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The connect step fails while the window stays open: it must hold no lock.
+using SqliteFaultWhileOpenTest = SqliteFaultTest;
+
+TEST_P(SqliteFaultWhileOpenTest, LeavesNoLock) {
+    std::unique_ptr<faults::SqliteWriter> writer;
+    if (GetParam().writer) writer = std::make_unique<faults::SqliteWriter>(druv_ / "druv.db");
+    Source source;
+    StatusTable statuses;
+    SourceValues values;
+    values.folder = druv_.path();
+    values.dbfile = "druv.db";
+    try {
+        source.OpenSource("SQLite", values);
+        source.BindSource("SQLite");
+        PopulateStatusGrid(source, statuses);
+        FAIL() << "the connect should fail";
+    } catch (const DatabaseError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().cause), std::string::npos) << error.what();
+    }
+    writer.reset();
+    EXPECT_TRUE(faults::NoProcessLocks(druv_ / "druv.db"));
+    EXPECT_FALSE(source.SQLTransaction1.Active());
+    EXPECT_NO_THROW(source.BindSource("SQLite"));
+    EXPECT_EQ(faults::Snapshot(druv_.path()), before_);
+}
+
+// Root reads every file, so the unreadable file has no in-process twin.
+INSTANTIATE_TEST_SUITE_P(Faults, SqliteFaultWhileOpenTest,
+                         ::testing::Values(kFaults[0], kFaults[1], kFaults[3], kFaults[4]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A writer that finishes within the connection's wait does not make the connect fail.
+TEST(SqliteBusyTest, WaitsForAWriterThatFinishesSoon) {
+    TempDir druv;
+    FullDatabase(druv / "druv.db");
+    faults::SqliteWriter writer(druv / "druv.db");
+    std::thread finish([&writer] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        writer.Finish();
+    });
+    Source source;
+    StatusTable statuses;
+    SourceValues values;
+    values.folder = druv.path();
+    values.dbfile = "druv.db";
+    source.OpenSource("SQLite", values);
+    source.BindSource("SQLite");
+    EXPECT_NO_THROW(PopulateStatusGrid(source, statuses));
+    finish.join();
+    EXPECT_EQ(statuses.Cell(2, 1), "Przyjęte");
+}
+
+// A complete export reads DRUV's file and changes none of its bytes, also for an
+// operator who may only read it (the open falls back to read-only).
+class SqliteUntouchedTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SqliteUntouchedTest, ExportLeavesTheFolderByteForByte) {
+    TempDir druv;
+    TempDir work;
+    faults::OpenToEveryone(druv.path());
+    faults::OpenToEveryone(work.path());
+    FullDatabase(druv / "druv.db");
+    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
+    ASSERT_EQ(::chmod(work.path().c_str(), 0777), 0);
+    const auto before = faults::Snapshot(druv.path());
+
+    RunOptions options{work.path()};
+    options.as_nobody = GetParam();
+    const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines(), faults::CompleteLog("db_0", "Sklep", "SQLite",
+                                               std::filesystem::canonical(work.path()).string()));
+    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
+                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_EQ(faults::Snapshot(druv.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, SqliteUntouchedTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "ReadOnlyUser" : "Owner"); });
+
+TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
+    TempDir druv;
+    TempDir work;
+    FullDatabase(druv / "druv.db");
+    const auto before = faults::Snapshot(druv.path());
+    Source source;
+    StatusTable statuses;
+    SourceValues values;
+    values.folder = druv.path();
+    values.dbfile = "druv.db";
+    source.OpenSource("SQLite", values);
+    source.BindSource("SQLite");
+    PopulateStatusGrid(source, statuses);
+    EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
+    {
+        test::WorkingDirectoryScope in(work.path());
+        ASSERT_TRUE(PerformExport(source, statuses, [](const std::string&) {}, test::kExportMoment));
+    }
+    EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
+    EXPECT_EQ(faults::Snapshot(druv.path()), before);
+}
+
+}  // namespace
+}  // namespace fixora
