@@ -42,7 +42,9 @@ ImportWriter::ImportWriter(std::string path) : path_(std::move(path)) {
     }
     // The buffer below is the only one: the stream passes large blocks straight through.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-    buffer_.reserve(kFlushSize + 64 * 1024);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kFlushSize + kSlack);
+    next_ = buffer_.get();
+    end_ = next_ + kFlushSize + kSlack;
 }
 
 ImportWriter::~ImportWriter() {
@@ -57,11 +59,22 @@ void ImportWriter::FailWithErrno(int error) {
 }
 
 void ImportWriter::Flush() {
-    if (buffer_.empty()) return;
+    const auto size = static_cast<std::size_t>(next_ - buffer_.get());
+    if (size == 0) return;
     errno = 0;
-    const std::size_t written = std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get());
-    if (written != buffer_.size()) FailWithErrno(errno);
-    buffer_.clear();
+    const std::size_t written = std::fwrite(buffer_.get(), 1, size, file_.get());
+    if (written != size) FailWithErrno(errno);
+    next_ = buffer_.get();
+}
+
+void ImportWriter::MakeRoom(std::size_t n) {
+    Flush();
+    const auto capacity = static_cast<std::size_t>(end_ - buffer_.get());
+    if (n <= capacity) return;
+    // A line longer than the buffer (a huge value): the buffer grows to hold it.
+    buffer_ = std::make_unique_for_overwrite<char[]>(n);
+    next_ = buffer_.get();
+    end_ = next_ + n;
 }
 
 void ImportWriter::Commit() {
