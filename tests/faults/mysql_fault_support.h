@@ -1,6 +1,9 @@
 #pragma once
 
+#include <mysql.h>
+
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -33,5 +36,33 @@ inline std::string MysqlConfig(const MysqlSection& s) {
     return "[db_0]\r\ndescription=Serwer\r\ndatabase=" + s.database + "\r\nengine=MySQL\r\nhostname=" + s.hostname +
            "\r\nport=" + s.port + "\r\nusername=" + s.username + "\r\npassword=" + s.password + "\r\n";
 }
+
+// A client connection of the test, as the server's administrator, over its socket.
+class AdminConnection {
+public:
+    explicit AdminConnection(const test::MariadbServer& server) : mysql_(mysql_init(nullptr)) {
+        if (!mysql_real_connect(mysql_.get(), "localhost", server.admin_user.c_str(),
+                                server.admin_password.c_str(), server.database.c_str(), 0, server.socket.c_str(),
+                                0)) {
+            throw std::runtime_error(std::string("admin connect: ") + mysql_error(mysql_.get()));
+        }
+    }
+    void Execute(const std::string& sql) {
+        if (mysql_query(mysql_.get(), sql.c_str()) != 0) throw std::runtime_error(mysql_error(mysql_.get()));
+    }
+    std::string Scalar(const std::string& sql) {
+        Execute(sql);
+        const std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(mysql_store_result(mysql_.get()),
+                                                                      mysql_free_result);
+        MYSQL_ROW row = result ? mysql_fetch_row(result.get()) : nullptr;
+        return row && row[0] ? row[0] : "";
+    }
+
+private:
+    struct Closer {
+        void operator()(MYSQL* mysql) const { mysql_close(mysql); }
+    };
+    std::unique_ptr<MYSQL, Closer> mysql_;
+};
 
 }  // namespace fixora::faults

@@ -7,11 +7,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "export/export_run.h"
+#include "source/errors.h"
+#include "source/source.h"
 #include "tests/faults/fault_support.h"
 #include "tests/faults/mysql_fault_support.h"
 
@@ -148,6 +152,41 @@ TEST_F(MysqlFaultTest, SelectOnlyUserExportsEverything) {
     EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
                 test::ExpectedImport("druv_fixture.expected.xml"));
     ExpectPasswordNowhere(run, section.password);
+}
+
+// The window stays open after a cycle that failed part-way: the server must hold no
+// transaction of ours (its read view and table locks would stay until the program ends).
+TEST_F(MysqlFaultTest, FailedCycleLeavesNoTransactionOnTheServer) {
+    Source source;
+    SourceValues values;
+    const MysqlSection section = ReaderSection(server_);
+    values.database = section.database;
+    values.hostname = section.hostname;
+    values.port = section.port;
+    values.username = section.username;
+    values.password = section.password;
+    source.OpenSource("MySQL", values);
+    source.BindSource("MySQL");
+    std::string connection_id;
+    source.RunFirstRow("select connection_id()", [&](const SourceRow& row) { connection_id = row.text(0); });
+    faults::AdminConnection admin(server_);
+    const std::string ours =
+        "select count(*) from information_schema.innodb_trx where trx_mysql_thread_id = " + connection_id;
+    // The server renews that table at most every 100 ms: look only after a pause.
+    const auto transactions = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        return admin.Scalar(ours);
+    };
+    std::string during;
+    EXPECT_THROW(source.RunQuery("select iId, sComment from repairs",
+                                 [&](const SourceRow&) {
+                                     during = transactions();
+                                     throw ConversionError("stops part-way");
+                                 }),
+                 ConversionError);
+    EXPECT_EQ(during, "1");  // the probe sees a transaction while one is open
+    EXPECT_EQ(transactions(), "0");
+    EXPECT_FALSE(source.SQLTransaction1.Active());
 }
 
 }  // namespace

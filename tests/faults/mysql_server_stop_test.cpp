@@ -2,7 +2,6 @@
 // server's error, is not reported as finished, and leaves no import file. Runs
 // against a second private server of its own, never the shared one.
 #include <gtest/gtest.h>
-#include <mysql.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,34 +17,6 @@ namespace fixora {
 namespace {
 
 using test::TempDir;
-
-// A client connection of the test, as the server's administrator, over its socket.
-class AdminConnection {
-public:
-    explicit AdminConnection(const test::MariadbServer& server) : mysql_(mysql_init(nullptr)) {
-        if (!mysql_real_connect(mysql_.get(), "localhost", server.admin_user.c_str(),
-                                server.admin_password.c_str(), server.database.c_str(), 0, server.socket.c_str(),
-                                0)) {
-            throw std::runtime_error(std::string("admin connect: ") + mysql_error(mysql_.get()));
-        }
-    }
-    void Execute(const std::string& sql) {
-        if (mysql_query(mysql_.get(), sql.c_str()) != 0) throw std::runtime_error(mysql_error(mysql_.get()));
-    }
-    std::string Scalar(const std::string& sql) {
-        Execute(sql);
-        const std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(mysql_store_result(mysql_.get()),
-                                                                      mysql_free_result);
-        MYSQL_ROW row = result ? mysql_fetch_row(result.get()) : nullptr;
-        return row && row[0] ? row[0] : "";
-    }
-
-private:
-    struct Closer {
-        void operator()(MYSQL* mysql) const { mysql_close(mysql); }
-    };
-    std::unique_ptr<MYSQL, Closer> mysql_;
-};
 
 // Waits for a state of another process, at most 30 s.
 bool WaitFor(const std::function<bool()>& condition) {
@@ -67,9 +38,9 @@ TEST(MysqlServerStopTest, ServerStoppedInTheMiddleOfTheExport) {
     test::WriteFile(druv / "config.ini", faults::MysqlConfig(faults::ReaderSection(own)));
 
     // The orders query waits for this lock: the export is held after four sections.
-    AdminConnection holder(own);
+    faults::AdminConnection holder(own);
     holder.Execute("LOCK TABLES repairs WRITE");
-    AdminConnection watcher(own);
+    faults::AdminConnection watcher(own);
 
     TempDir capture;
     const std::string command = faults::HeadlessCommand(druv.path(), "Serwer: " + own.database, {work.path()});
