@@ -22,7 +22,10 @@ usage: bench/run.sh [options]
   --rss-large N      repairs of the large memory run (default: 1000000)
   --engines LIST     "SQLite MySQL", "SQLite" or "MySQL" (default: both)
   --no-rss           skip the memory runs
-  --keep             keep the scratch folder (databases, outputs, times)
+  --callgrind        instead of timing: count the instructions of each engine's export
+                     (valgrind --tool=callgrind, the export function only) and list where
+                     they go; use a smaller database, e.g. --repairs 20000 --clients 5000
+  --keep             keep the scratch folder (databases, outputs, times, callgrind files)
 USAGE
     exit 2
 }
@@ -36,6 +39,7 @@ rss_small=10000
 rss_large=1000000
 engines="SQLite MySQL"
 run_rss=1
+callgrind=0
 keep=0
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -48,6 +52,7 @@ while [ $# -gt 0 ]; do
         --rss-large) rss_large=$2; shift 2 ;;
         --engines) engines=$2; shift 2 ;;
         --no-rss) run_rss=0; shift ;;
+        --callgrind) callgrind=1; shift ;;
         --keep) keep=1; shift ;;
         *) usage ;;
     esac
@@ -61,6 +66,11 @@ done
 for tool in sqlite3 dd /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing $tool (tools/setup.sh installs it)" >&2; exit 1; }
 done
+if [ $callgrind = 1 ]; then
+    for tool in valgrind callgrind_annotate; do
+        command -v "$tool" >/dev/null || { echo "missing $tool (tools/setup.sh installs it)" >&2; exit 1; }
+    done
+fi
 uses_mysql=0
 case " $engines " in *" MySQL "*) uses_mysql=1 ;; esac
 if [ $uses_mysql = 1 ]; then
@@ -237,6 +247,30 @@ verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? "met" : "N
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 generate main "$repairs" "$clients"
 rows=$(row_count main)
+
+if [ $callgrind = 1 ]; then
+    # Only the export itself is counted, not the program's start or the connect step:
+    # the PerformExport overload that takes the run's moment, which the other one calls.
+    export_function='fixora::PerformExport(*std::allocator<char> > const&)'
+    echo
+    echo "Instructions of the export (callgrind): $clients clients, $repairs repairs ($rows rows)"
+    echo "command: $invocation"
+    for engine in $engines; do
+        say "callgrind: $engine export"
+        (cd "$out" && valgrind --tool=callgrind --toggle-collect="$export_function" \
+            --callgrind-out-file="$work/callgrind.$engine.out" "$headless" "$druv" "$(entry "$engine" main)" \
+            >"$work/export.log" 2>"$work/callgrind.$engine.log") ||
+            { cat "$work/export.log" "$work/callgrind.$engine.log" >&2; exit 1; }
+        total=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/callgrind.$engine.log")
+        echo
+        echo "$engine: $total instructions, $((total / (repairs > 0 ? repairs : 1))) per repair;" \
+            "import file $(mib "$(stat -c %s "$import_file")") MiB. Where they go (self cost):"
+        callgrind_annotate "$work/callgrind.$engine.out" 2>/dev/null | sed -n '/file:function/,$p' | sed -n '3,22p' |
+            sed -E 's/std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >/std::string/g;
+                    s/std::basic_string_view<char, std::char_traits<char> >/std::string_view/g' | cut -c1-150
+    done
+    exit 0
+fi
 
 # A first, untimed run of each engine warms the caches and gives the file size.
 declare -A size client_size

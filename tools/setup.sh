@@ -9,7 +9,7 @@ packages=(
     googletest libgtest-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
     libxml2-utils util-linux
-    time  # bench/run.sh: the export's peak memory
+    time valgrind  # bench/run.sh: the export's peak memory; --callgrind
 )
 
 missing=()
