@@ -22,15 +22,21 @@ namespace {
 using faults::RunOptions;
 using test::TempDir;
 
-// Order 57 carries 4 MiB of remarks, so the writer has to write part of the file
-// while the orders are still being read.
-constexpr const char* kPadOrder57 =
-    "update repairs set sComment = sComment || replace(hex(zeroblob(2097152)), '0', 'x') where iId = 57";
+// Every order carries 1 MiB more of remarks, so the writer has to write part of the
+// file while the orders are still being read.
+constexpr std::size_t kPadding = std::size_t{1} << 20;
+constexpr const char* kPadOrders =
+    "update repairs set sComment = coalesce(sComment, '') || replace(hex(zeroblob(524288)), '0', 'x')";
 
 std::string PaddedExpectedImport() {
     std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
-    const std::string remarks = "<remarks>Klient &amp; żona";
-    expected.insert(expected.find(remarks) + remarks.size(), std::string(4u << 20, 'x'));
+    // An order's remarks follow its repair actions.
+    const std::string before = "</repair_actions>\r\n      <remarks>";
+    for (std::size_t at = expected.find(before); at != std::string::npos; at = expected.find(before, at)) {
+        at = expected.find("</remarks>", at + before.size());
+        expected.insert(at, std::string(kPadding, 'x'));
+        at += kPadding;
+    }
     return expected;
 }
 
@@ -70,7 +76,7 @@ protected:
         faults::OpenToEveryone(druv_.path());
         faults::OpenToEveryone(work_.path());
         test::CreateSqliteDatabase(druv_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
-        test::ExecuteSqlite(druv_ / "druv.db", kPadOrder57);
+        test::ExecuteSqlite(druv_ / "druv.db", kPadOrders);
         test::WriteFile(druv_ / "config.ini", faults::SqliteConfig("druv.db"));
         test::WriteFile(work_ / kImportFileName, kEarlierImport);
         if (GetParam().break_sql) test::ExecuteSqlite(druv_ / "druv.db", GetParam().break_sql);
