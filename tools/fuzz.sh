@@ -12,6 +12,17 @@ shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(ini conversion escape)
 
+# clang and its libFuzzer runtime, from Debian; only this script needs them.
+missing=()
+for package in clang libclang-rt-14-dev; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=()
+    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -q && "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || exit 1
+fi
+
 declare -A sources=(
     [ini]=source/ini_file.cpp
     [conversion]=export/conversions.cpp
