@@ -137,6 +137,55 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A full disk for real: a 64 KiB file system (tmpfs, in a mount namespace of the
+// test's own) as the working folder; then the operator makes room and runs again.
+TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
+    TempDir druv;
+    TempDir work;
+    TempDir seen;  // what each run printed and left, copied out of the namespace
+    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    test::ExecuteSqlite(druv / "druv.db", kPadOrders);
+    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
+    test::WriteFile(seen / "earlier", kEarlierImport);
+    const std::string w = faults::Quote(work.path());
+    const std::string run = faults::HeadlessCommand(druv.path(), faults::kSqliteEntry, {work.path()});
+    const auto run_into = [&](const std::string& name) {
+        const std::string to = faults::Quote(seen / name);
+        return "{ mkdir -p " + to + "/files && " + run + " >" + to + "/out 2>" + to + "/err; echo $? >" + to +
+               "/status; cp -a " + w + "/. " + to + "/files/; }";
+    };
+    const std::string script = "mount -t tmpfs -o size=64k fixora-full " + w + " && cp " +
+                               faults::Quote(seen / "earlier") + " " + w + "/" + kImportFileName + " && " +
+                               run_into("full") + " && mount -o remount,size=16m " + w + " && " + run_into("room");
+    std::string err;
+    ASSERT_EQ(test::RunCommand("unshare --mount --propagation private bash -c " + faults::Quote(script), nullptr, &err),
+              0)
+        << err;
+    const auto lines_of = [&](const std::string& name) {
+        faults::RunResult result;
+        result.out = test::ReadFile(seen / (name + "/out"));
+        return result.lines();
+    };
+    const std::string cwd = std::filesystem::canonical(work.path()).string();
+
+    EXPECT_EQ(test::ReadFile(seen / "full/status"), "1\n");
+    EXPECT_EQ(lines_of("full"),
+              faults::Concat(faults::Concat(faults::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog),
+                             {kFileErrorPrefix + "Cannot write \"" + cwd + "/" + kImportFileName +
+                              "\": Disk full (No space left on device)"}));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(seen / "full/files")) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{kImportFileName});
+    EXPECT_EQ(test::ReadFile(seen / "full/files/" + kImportFileName), kEarlierImport);
+
+    EXPECT_EQ(test::ReadFile(seen / "room/status"), "0\n") << test::ReadFile(seen / "room/err");
+    EXPECT_EQ(lines_of("room"), faults::CompleteLog("db_0", "Sklep", "SQLite", cwd));
+    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(seen / "room/files/" + kImportFileName)) ==
+                PaddedExpectedImport());
+}
+
 // The window stays open after the failure: no lock or open transaction may be left
 // on DRUV's database, and the next export on the same connection must work.
 class ExportFaultWhileOpenTest : public ExportFaultTest {
