@@ -81,6 +81,8 @@ void Source::BindSource(const std::string& engine) {
 template <typename Body>
 void Source::Cycle(const std::string& sql, Body&& body) {
     SQLQuery1.SQL = sql;
+    // The cursor shapes the row on its first fetch: no column kinds carry over from the last query.
+    row_ = SourceRow();
     try {
         SQLTransaction1.StartTransaction();
         SQLQuery1.Open();

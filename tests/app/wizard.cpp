@@ -27,7 +27,7 @@ Wizard::Wizard() {
     chooser_ = std::make_unique<TForm2>(form_.get());
     form_->SetChooser(chooser_.get());
     form_->show();
-    QTest::qWaitForWindowExposed(form_.get());
+    if (!QTest::qWaitForWindowExposed(form_.get())) qWarning("the main window was not exposed");
 }
 
 Wizard::~Wizard() {

@@ -125,3 +125,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace fixora
+
+namespace fixora {
+namespace {
+
+// Two queries of the same width, one with an integer column where the other has text:
+// a NULL reads as 0 only in the integer column.
+TEST(SourceRowTest, ColumnKindsFollowEachQuery) {
+    test::TempDir druv;
+    test::ExecuteSqlite(druv / "druv.db",
+                        "create table a (n INTEGER); insert into a values (NULL);"
+                        "create table b (t TEXT); insert into b values (NULL);");
+    Source source;
+    SourceValues values;
+    values.folder = druv.path();
+    values.dbfile = "druv.db";
+    source.OpenSource("SQLite", values);
+    source.BindSource("SQLite");
+    source.RunQuery("select n from a", [](const SourceRow& row) { EXPECT_EQ(row.integer(0), 0); });
+    source.RunQuery("select t from b", [](const SourceRow& row) { EXPECT_THROW(row.integer(0), ConversionError); });
+}
+
+}  // namespace
+}  // namespace fixora
