@@ -7,7 +7,7 @@ tools/build.sh "$@"
 
 # The core's tests and the kept fuzz inputs once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build of their own (about two minutes on 2 cores).
-cmake -S . -B build-sanitize -G Ninja -DFIXORA_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DFIXORA_SANITIZE=ON -DFIXORA_BUILD_APP=OFF >/dev/null
 cmake --build build-sanitize -j"$(nproc)" --target core_tests fuzz_replay_ini fuzz_replay_conversion fuzz_replay_escape
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1
