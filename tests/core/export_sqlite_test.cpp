@@ -20,12 +20,7 @@ protected:
     }
 
     void Connect() {
-        SourceValues values;
-        values.folder = druv_.path();
-        values.dbfile = "druv.db";
-        source_.OpenSource("SQLite", values);
-        source_.BindSource("SQLite");
-        PopulateStatusGrid(source_, statuses_);
+        test::ConnectSqlite(source_, statuses_, druv_.path());
     }
 
     bool Export() {
@@ -102,11 +97,7 @@ TEST_P(SqliteExportFaultTest, LeavesNothingBrokenBehind) {
     test::ExecuteSqlite(druv_ / "druv.db", "delete from users where iId = 99");
     // The same database mended: a second run goes through to the end.
     test::CreateSqliteDatabase(druv_ / "fresh.db", {"druv_schema.sql", "druv_fixture.sql"});
-    SourceValues values;
-    values.folder = druv_.path();
-    values.dbfile = "fresh.db";
-    source_.OpenSource("SQLite", values);
-    source_.BindSource("SQLite");
+    test::ConnectSqlite(source_, statuses_, druv_.path(), "fresh.db");
     log_.lines.clear();
     ASSERT_TRUE(Export());
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName), test::ExpectedImport("druv_fixture.expected.xml"));

@@ -26,12 +26,7 @@ class PopulateStatusGridTest : public ::testing::Test {
 protected:
     void Fill(const std::string& statuses_sql) {
         test::ExecuteSqlite(druv_ / "druv.db", statuses_sql);
-        SourceValues values;
-        values.folder = druv_.path();
-        values.dbfile = "druv.db";
-        source_.OpenSource("SQLite", values);
-        source_.BindSource("SQLite");
-        PopulateStatusGrid(source_, table_);
+        test::ConnectSqlite(source_, table_, druv_.path());
     }
 
     test::TempDir druv_;

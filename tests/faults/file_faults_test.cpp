@@ -211,12 +211,7 @@ protected:
 };
 
 TEST_P(ExportFaultWhileOpenTest, LeavesNoLockOnTheDatabase) {
-    SourceValues values;
-    values.folder = druv_.path();
-    values.dbfile = "druv.db";
-    source_.OpenSource("SQLite", values);
-    source_.BindSource("SQLite");
-    PopulateStatusGrid(source_, statuses_);
+    test::ConnectSqlite(source_, statuses_, druv_.path());
 
     if (GetParam().file_error) {
         EXPECT_FALSE(Export(GetParam().file_size_limit_kib));

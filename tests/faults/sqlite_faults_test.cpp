@@ -105,13 +105,8 @@ TEST_P(SqliteFaultWhileOpenTest, LeavesNoLock) {
     if (GetParam().writer) writer = std::make_unique<faults::SqliteWriter>(druv_ / "druv.db");
     Source source;
     StatusTable statuses;
-    SourceValues values;
-    values.folder = druv_.path();
-    values.dbfile = "druv.db";
     try {
-        source.OpenSource("SQLite", values);
-        source.BindSource("SQLite");
-        PopulateStatusGrid(source, statuses);
+        test::ConnectSqlite(source, statuses, druv_.path());
         FAIL() << "the connect should fail";
     } catch (const DatabaseError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().cause), std::string::npos) << error.what();
@@ -139,12 +134,7 @@ TEST(SqliteBusyTest, WaitsForAWriterThatFinishesSoon) {
     });
     Source source;
     StatusTable statuses;
-    SourceValues values;
-    values.folder = druv.path();
-    values.dbfile = "druv.db";
-    source.OpenSource("SQLite", values);
-    source.BindSource("SQLite");
-    EXPECT_NO_THROW(PopulateStatusGrid(source, statuses));
+    EXPECT_NO_THROW(test::ConnectSqlite(source, statuses, druv.path()));
     finish.join();
     EXPECT_EQ(statuses.Cell(2, 1), "Przyjęte");
 }
@@ -184,12 +174,7 @@ TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
     const auto before = faults::Snapshot(druv.path());
     Source source;
     StatusTable statuses;
-    SourceValues values;
-    values.folder = druv.path();
-    values.dbfile = "druv.db";
-    source.OpenSource("SQLite", values);
-    source.BindSource("SQLite");
-    PopulateStatusGrid(source, statuses);
+    test::ConnectSqlite(source, statuses, druv.path());
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     {
         test::WorkingDirectoryScope in(work.path());

@@ -1,5 +1,7 @@
 #include "tests/support/test_support.h"
 
+#include "mapping/status_grid.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -94,6 +96,15 @@ void CreateSqliteDatabase(const std::string& path, const std::vector<std::string
     std::string sql;
     for (const std::string& fixture : fixtures) sql += ReadFile(FixturePath(fixture));
     ExecuteSqlite(path, sql);
+}
+
+void ConnectSqlite(Source& source, StatusTable& statuses, const std::string& folder, const std::string& dbfile) {
+    SourceValues values;
+    values.folder = folder;
+    values.dbfile = dbfile;
+    source.OpenSource("SQLite", values);
+    source.BindSource("SQLite");
+    PopulateStatusGrid(source, statuses);
 }
 
 int RunCommand(const std::string& command, std::string* out, std::string* err) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "export/export_run.h"
+#include "mapping/status_table.h"
+#include "source/source.h"
 
 namespace fixora::test {
 
@@ -44,6 +46,10 @@ std::string ExpectedImport(const std::string& name);
 // Runs the SQL files (fixture names) into a new SQLite database at path.
 void CreateSqliteDatabase(const std::string& path, const std::vector<std::string>& fixtures);
 void ExecuteSqlite(const std::string& path, const std::string& sql);
+
+// The connect step on an SQLite DRUV database: open, bind, fill the status table.
+void ConnectSqlite(Source& source, StatusTable& statuses, const std::string& folder,
+                   const std::string& dbfile = "druv.db");
 
 // Collects log lines.
 struct LogLines {
