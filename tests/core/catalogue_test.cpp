@@ -1,6 +1,8 @@
 #include "source/catalogue.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,17 +128,28 @@ TEST(IniFileTest, FolderInPlaceOfFileThrows) {
 }
 
 TEST(IniFileTest, FileWithoutPermissionThrows) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     TempFolder folder;
     folder.WriteConfig("[db_0]\ndatabase=x");
     chmod(folder.ConfigPath().c_str(), 0);
-    try {
-        IniFile::Load(folder.ConfigPath());
-        FAIL() << "no ConfigError";
-    } catch (const ConfigError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot read \"" + folder.ConfigPath() + "\": Permission denied");
+    const auto load = [&] {
+        try {
+            IniFile::Load(folder.ConfigPath());
+        } catch (const ConfigError& error) {
+            return std::string(error.what()) == "Cannot read \"" + folder.ConfigPath() + "\": Permission denied";
+        }
+        return false;
+    };
+    if (geteuid() != 0) {
+        EXPECT_TRUE(load());
+        return;
     }
+    // Permissions do not stop root: the check runs in a child as an unprivileged user.
+    EXPECT_EXIT(
+        {
+            if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(2);
+            std::_Exit(load() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(IniFileTest, EveryReadSeesTheCurrentFile) {
