@@ -43,6 +43,9 @@ start() {
     # A short path: unix socket names are limited to about 100 bytes.
     local dir
     dir=$(mktemp -d /tmp/fixora-mariadb.XXXXXX)
+    # Known to stop from here on, so a start that fails half-way leaves nothing behind.
+    (umask 077; echo "MARIADB_DIR=$dir" >"$state_file")
+    trap stop ERR
     local port
     port=$(free_port)
     local password admin_password
@@ -53,7 +56,7 @@ start() {
 
     mariadb-install-db --no-defaults --datadir="$dir/data" "${as_user[@]}" \
         --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 ||
-        { cat "$dir/install.log" >&2; exit 1; }
+        { cat "$dir/install.log" >&2; stop; exit 1; }
     mariadbd --no-defaults --datadir="$dir/data" "${as_user[@]}" --socket="$dir/s.sock" \
         --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mariadbd.pid" \
         --log-error="$dir/error.log" --skip-log-bin --innodb-buffer-pool-size=256M \
@@ -74,7 +77,7 @@ MARIADB_DATABASE=druv_fixture
 STATE
     for _ in $(seq 1 300); do
         [ -S "$dir/s.sock" ] && mariadb --no-defaults --socket="$dir/s.sock" -uroot -e 'select 1' >/dev/null 2>&1 && break
-        kill -0 "$pid" 2>/dev/null || { cat "$dir/error.log" >&2; exit 1; }
+        kill -0 "$pid" 2>/dev/null || { cat "$dir/error.log" >&2; stop; exit 1; }
         sleep 0.1
     done
     mariadb --no-defaults --socket="$dir/s.sock" -uroot <<SQL
