@@ -221,6 +221,14 @@ std::string TForm1::SelectedEntry() const {
     return ComboBox1->itemText(typed).toStdString();
 }
 
+TForm1::ChosenSection TForm1::ResolveSection() const {
+    ChosenSection chosen;
+    chosen.folder = DruvFolder();
+    chosen.ini_section_index = FindSection(chosen.folder, SelectedEntry());
+    chosen.engine = ReadSectionValue(chosen.folder, chosen.ini_section_index, "engine");
+    return chosen;
+}
+
 void TForm1::Button1Click(QObject*) {
     RunHandler(this, [&] {
         if (!SelectDirectoryDialog1.Execute(this)) return;
@@ -243,9 +251,7 @@ void TForm1::Button3Click(QObject*) {
         // Shown first, so they stay visible whatever fails below.
         GroupBox3->show();
         GroupBox4->show();
-        const std::string folder = DruvFolder();
-        const std::string ini_section_index = FindSection(folder, SelectedEntry());
-        const std::string engine = ReadSectionValue(folder, ini_section_index, "engine");
+        const auto [folder, ini_section_index, engine] = ResolveSection();
         PerformLog("Sekcja: " + ini_section_index);
         PerformLog("Polaczenie: " + ReadSectionValue(folder, ini_section_index, "description"));
         PerformLog("Typ: " + engine);
@@ -280,9 +286,7 @@ void TForm1::Button3Click(QObject*) {
 void TForm1::Button2Click(QObject*) {
     RunHandler(this, [&] {
         last_export_complete_ = false;
-        const std::string folder = DruvFolder();
-        const std::string ini_section_index = FindSection(folder, SelectedEntry());
-        const std::string engine = ReadSectionValue(folder, ini_section_index, "engine");
+        const std::string engine = ResolveSection().engine;
         if (!IsSupported(engine)) {
             PerformLog(
                 std::string(

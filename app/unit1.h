@@ -76,6 +76,13 @@ class TForm1 : public QWidget {
   private:
     std::string DruvFolder() const;
     std::string SelectedEntry() const;
+    // The chosen entry's config.ini section and engine, read afresh on every click.
+    struct ChosenSection {
+        std::string folder;
+        std::string ini_section_index;
+        std::string engine;
+    };
+    ChosenSection ResolveSection() const;
     void BuildGrid();
 
     TForm2* Form2 = nullptr;
