@@ -5,8 +5,10 @@
 #include "app/product.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
+#include "app/version_option.h"
 
 int main(int argc, char** argv) {
+    if (fixora::PrintVersionIfAsked(argc, argv, "fixora-druv-export")) return 0;
 #ifdef SIGXFSZ
     // A file-size limit must end in the export's file error, not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "source/errors.h"
+#include "source/native_files.h"
 
 #ifdef _WIN32
 #include <process.h>
@@ -33,9 +34,9 @@ std::string Describe(int error) {
 ImportWriter::ImportWriter(std::string path) : path_(std::move(path)) {
     temp_path_ = path_ + "." + std::to_string(getpid()) + ".part";
     // A leftover of an earlier crashed run with the same process id goes first.
-    std::remove(temp_path_.c_str());
+    RemoveFile(temp_path_);
     errno = 0;
-    file_.reset(std::fopen(temp_path_.c_str(), "wbx"));
+    file_.reset(CreateNewFile(temp_path_));
     if (!file_) {
         const int error = errno;
         throw FileError("Cannot create \"" + path_ + "\": " + Describe(error));
@@ -50,7 +51,7 @@ ImportWriter::ImportWriter(std::string path) : path_(std::move(path)) {
 ImportWriter::~ImportWriter() {
     if (committed_) return;
     file_.reset();
-    std::remove(temp_path_.c_str());
+    RemoveFile(temp_path_);
 }
 
 void ImportWriter::FailWithErrno(int error) {
@@ -83,8 +84,7 @@ void ImportWriter::Commit() {
     // fclose reports what the system could not write earlier (NFS, quotas).
     const int closed = std::fclose(file_.release());
     if (closed != 0) FailWithErrno(errno);
-    if (std::rename(temp_path_.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
+    if (const int error = RenameOver(temp_path_, path_); error != 0) {
         throw FileError("Cannot replace \"" + path_ + "\": " + Describe(error));
     }
     committed_ = true;

@@ -7,11 +7,8 @@
 #include <system_error>
 #include <unordered_set>
 
-#ifdef _WIN32
-#include <filesystem>
-#endif
-
 #include "source/errors.h"
+#include "source/native_files.h"
 
 namespace fixora {
 namespace {
@@ -51,15 +48,7 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-FilePtr OpenForReading(const std::string& path) {
-#ifdef _WIN32
-    // Paths are UTF-8; the narrow fopen would take them in the ANSI code page.
-    const std::filesystem::path native(std::u8string(path.begin(), path.end()));
-    return FilePtr(_wfopen(native.c_str(), L"rb"));
-#else
-    return FilePtr(std::fopen(path.c_str(), "rb"));
-#endif
-}
+FilePtr OpenForReading(const std::string& path) { return FilePtr(OpenFileForReading(path)); }
 
 ConfigError ReadError(const std::string& path, int error) {
     return ConfigError("Cannot read \"" + path + "\": " + std::generic_category().message(error));

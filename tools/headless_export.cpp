@@ -2,12 +2,14 @@
 //   headless-export DRUV_FOLDER            lists the database entries
 //   headless-export DRUV_FOLDER "ENTRY"    connects to ENTRY and exports into the
 //                                          working directory, printing the log
+//   headless-export --version
 // Exit code 0 only when both steps ran to the end and the import file is complete;
 // where the window would show its error report, the text goes to standard error.
 #include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStringList>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -16,6 +18,7 @@
 #include "app/product.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
+#include "app/version_option.h"
 #include "tools/operator_steps.h"
 
 namespace {
@@ -29,6 +32,7 @@ void KeepOutputClean(QtMsgType type, const QMessageLogContext&, const QString& m
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (fixora::PrintVersionIfAsked(argc, argv, "headless-export")) return 0;
 #ifdef SIGXFSZ
     // A file-size limit must end in a file error, not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -57,7 +61,10 @@ int main(int argc, char** argv) {
         std::cout << line.toStdString() << '\n' << std::flush;
     });
 
-    fixora::tools::Browse(Form1, QString::fromLocal8Bit(argv[1]));
+    // From the wide command line on Windows: the narrow argv loses letters outside
+    // the ANSI code page.
+    const QStringList arguments = QCoreApplication::arguments();
+    fixora::tools::Browse(Form1, arguments.at(1));
     if (argc == 2) {
         for (int i = 0; i < Form1.ComboBox1->count(); ++i) {
             std::cout << Form1.ComboBox1->itemText(i).toStdString() << '\n';
@@ -66,7 +73,7 @@ int main(int argc, char** argv) {
         return reported ? 1 : 0;
     }
     if (reported) return 1;
-    fixora::tools::ChooseEntry(Form1, QString::fromLocal8Bit(argv[2]));
+    fixora::tools::ChooseEntry(Form1, arguments.at(2));
     Form1.Button3->click();
     if (reported || !Form1.Button2->isEnabled()) return 1;
     Form1.Button2->click();

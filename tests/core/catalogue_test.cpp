@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "source/errors.h"
 #include "source/ini_file.h"
 #include "source/paths.h"
+#include "tests/support/test_support.h"
 
 namespace fixora {
 namespace {
@@ -25,23 +27,14 @@ using namespace std::string_literals;
 // A fresh folder per test, removed afterwards.
 class TempFolder {
   public:
-    TempFolder() {
-        std::string pattern = ::testing::TempDir() + "fixora_catalogue_XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::string ConfigPath() const { return path_ + "/config.ini"; }
+    const std::string& path() const { return folder_.path(); }
+    std::string ConfigPath() const { return folder_ / "config.ini"; }
     void WriteConfig(const std::string& bytes) const {
-        std::ofstream(ConfigPath(), std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(test::NativePath(ConfigPath()), std::ios::binary | std::ios::trunc) << bytes;
     }
 
   private:
-    std::string path_;
+    test::TempDir folder_;
 };
 
 // --- Reading config.ini -------------------------------------------------------
@@ -111,22 +104,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(IniCases()),
 TEST(IniFileTest, MissingFileReadsEmpty) {
     TempFolder folder;
     EXPECT_EQ(ReadSectionValue(folder.path(), "db_0", "database"), "");
-    EXPECT_EQ(ReadSectionValue(folder.path() + "/absent", "db_0", "database"), "");
+    EXPECT_EQ(ReadSectionValue(folder.path() + test::kSeparator + "absent", "db_0", "database"), "");
     EXPECT_TRUE(ListDatabases(folder.path()).empty());
 }
 
 TEST(IniFileTest, FolderInPlaceOfFileThrows) {
     TempFolder folder;
-    std::filesystem::create_directory(folder.ConfigPath());
+    std::filesystem::create_directory(test::NativePath(folder.ConfigPath()));
+#ifdef _WIN32
+    // Windows refuses to open a folder as a file: access denied.
+    const std::string reason = "Permission denied";
+#else
+    const std::string reason = "Is a directory";
+#endif
     try {
         ReadSectionValue(folder.path(), "db_0", "database");
         FAIL() << "no ConfigError";
     } catch (const ConfigError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot read \"" + folder.ConfigPath() + "\": Is a directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot read \"" + folder.ConfigPath() + "\": " + reason);
     }
 }
 
+#ifndef _WIN32
+// POSIX permissions and users: Linux only.
 TEST(IniFileTest, FileWithoutPermissionThrows) {
     TempFolder folder;
     folder.WriteConfig("[db_0]\ndatabase=x");
@@ -151,6 +151,8 @@ TEST(IniFileTest, FileWithoutPermissionThrows) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+#endif
 
 TEST(IniFileTest, EveryReadSeesTheCurrentFile) {
     TempFolder folder;
@@ -248,20 +250,29 @@ TEST_P(PathJoinTest, Joins) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathJoinTest,
     ::testing::Values(
+#ifdef _WIN32
+        PathCase{"DriveLetterFolder", "C:\\Program Files (x86)\\druv_serwis", "config.ini",
+                 "C:\\Program Files (x86)\\druv_serwis\\config.ini"},
+        PathCase{"DriveRoot", "C:\\", "config.ini", "C:\\config.ini"},
+        PathCase{"BackslashesInNameKept", "D:\\druv", "dane\\druv.db", "D:\\druv\\dane\\druv.db"},
+        PathCase{"SlashEndsFolder", "D:/druv/", "config.ini", "D:/druv/config.ini"},
+        PathCase{"EmptyFolder", "", "dane\\druv.db", "dane\\druv.db"}),
+#else
         PathCase{"AddsSeparator", "/opt/druv", "config.ini", "/opt/druv/config.ini"},
         PathCase{"KeepsTrailingSeparator", "/opt/druv/", "config.ini", "/opt/druv/config.ini"},
         PathCase{"Root", "/", "config.ini", "/config.ini"},
         PathCase{"WindowsSeparatorsInName", "/opt/druv", "dane\\druv.db", "/opt/druv/dane/druv.db"},
         PathCase{"EmptyFolder", "", "dane\\druv.db", "dane/druv.db"}),
+#endif
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PathTest, WorkingDirectoryIsCurrentFolder) {
     TempFolder folder;
     const std::string previous = WorkingDirectory();
-    ASSERT_EQ(chdir(folder.path().c_str()), 0);
+    std::filesystem::current_path(test::NativePath(folder.path()));
     const std::string inside = WorkingDirectory();
-    ASSERT_EQ(chdir(previous.c_str()), 0);
-    EXPECT_EQ(inside, std::filesystem::canonical(folder.path()).string());
+    std::filesystem::current_path(test::NativePath(previous));
+    EXPECT_EQ(inside, test::Utf8(std::filesystem::canonical(test::NativePath(folder.path()))));
     EXPECT_EQ(WorkingDirectory(), previous);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,17 @@
 
 namespace fixora::test {
 
+// Paths are UTF-8 strings, as in the program; these convert to and from the system's own
+// form (UTF-16 on Windows).
+std::string Utf8(const std::filesystem::path& path);
+std::filesystem::path NativePath(const std::string& utf8);
+
+#ifdef _WIN32
+inline constexpr char kSeparator = '\\';
+#else
+inline constexpr char kSeparator = '/';
+#endif
+
 // A fresh folder under the test temp dir, removed with everything in it.
 class TempDir {
 public:
@@ -17,7 +29,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string operator/(const std::string& name) const { return path_ + kSeparator + name; }
     // Names in the folder, sorted.
     std::vector<std::string> List() const;
 

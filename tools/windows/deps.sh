@@ -1,0 +1,285 @@
+#!/usr/bin/env bash
+# Installs the Windows cross tools from Debian's packages, and cross-builds Qt
+# (qtbase), SQLite and MariaDB Connector/C from Debian's own source packages,
+# once, into a cache folder outside the checkout:
+#   ${FIXORA_WINDOWS_CACHE:-~/.cache/fixora-windows}/<versions>
+# A second run finds the finished folder and does nothing. The last line
+# printed is the folder; tools/windows/build.sh hands it to CMake.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+toolchain=$here/mingw-w64-x86_64.cmake
+jobs=${JOBS:-$(nproc)}
+
+# Raised whenever what is built below changes, so an older cache is not taken.
+recipe=1
+
+packages=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+    wine wine64 nsis zip unzip xz-utils xvfb xauth
+    dpkg-dev tcl cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n googletest
+)
+
+log() { echo "deps.sh: $*" >&2; }
+
+# Several sessions may share a machine: one apt at a time.
+apt_locked() {
+    local sudo=()
+    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    while pgrep -x apt-get >/dev/null || pgrep -x dpkg >/dev/null; do sleep 5; done
+    "${sudo[@]}" flock /tmp/fixora-apt.lock env DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+install_packages() {
+    local missing=() package
+    for package in "${packages[@]}"; do installed "$package" || missing+=("$package"); done
+    [ ${#missing[@]} -eq 0 ] && return
+    log "installing ${missing[*]}"
+    apt_locked apt-get update -q
+    apt_locked apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# apt-get source needs deb-src lines for the suites the deb lines name.
+add_source_lines() {
+    if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        return
+    fi
+    log "adding deb-src lines"
+    local sudo=()
+    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$file" ] || continue
+        sed -E 's/^Types:.*$/Types: deb-src/' "$file" |
+            "${sudo[@]}" tee "/etc/apt/sources.list.d/fixora-src-$(basename "$file")" >/dev/null
+    done
+    if [ -s /etc/apt/sources.list ]; then
+        sed -nE 's/^deb (.*)$/deb-src \1/p' /etc/apt/sources.list |
+            "${sudo[@]}" tee /etc/apt/sources.list.d/fixora-src.list >/dev/null
+    fi
+    apt_locked apt-get update -q
+}
+
+version_of() { dpkg-query -W -f='${Version}' "$1"; }
+no_epoch() { echo "${1#*:}"; }
+
+install_packages
+
+# The Windows build uses the versions Debian ships to the Linux build.
+qt_version=$(version_of qt6-base-dev)
+sqlite_version=$(version_of libsqlite3-dev 2>/dev/null || apt-cache policy libsqlite3-dev | sed -n 's/ *Candidate: //p')
+mariadb_version=$(version_of libmariadb-dev 2>/dev/null || apt-cache policy libmariadb-dev | sed -n 's/ *Candidate: //p')
+gcc_version=$(version_of g++-mingw-w64-x86-64-posix)
+key="qt$(no_epoch "$qt_version")_sqlite$(no_epoch "$sqlite_version")_mariadb$(no_epoch "$mariadb_version")_mingw${gcc_version%%-*}_r$recipe"
+root=${FIXORA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/fixora-windows}
+prefix=$root/$key
+
+steps=(sqlite mariadb gtest qt)
+complete() {
+    local step
+    for step in "${steps[@]}"; do [ -e "$prefix/.stamps/$step" ] || return 1; done
+}
+if complete; then
+    echo "$prefix"
+    exit 0
+fi
+
+work=$root/work-$key
+mkdir -p "$prefix/.stamps" "$work"
+done_step() { [ -e "$prefix/.stamps/$1" ]; }
+# $1 step, $2 what it was built from (collected into versions.txt).
+mark() { echo "$2" >"$prefix/.stamps/$1"; }
+
+add_source_lines
+
+# $1 source package, $2 version wanted; extracts with Debian's patches into
+# $work/<package>. Falls back to older versions the archive lists, since the
+# newest one's source can be missing from a mirror for a while.
+fetch_source() {
+    local package=$1 wanted=$2 dir=$work/$1
+    [ -e "$dir/.fetched" ] && return
+    rm -rf "$dir"; mkdir -p "$dir"
+    local versions
+    versions=$( { echo "$wanted"; apt-cache showsrc "$package" | sed -n 's/^Version: //p'; } | awk '!seen[$0]++')
+    local version
+    for version in $versions; do
+        log "fetching source $package=$version"
+        if (cd "$dir" && apt-get source -q --download-only "$package=$version" >&2); then
+            echo "$version" >"$dir/.fetched"
+            return
+        fi
+        rm -rf "${dir:?}"/*
+    done
+    log "no source of $package could be fetched"
+    exit 1
+}
+
+
+cross_cmake() {
+    cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DFIXORA_WINDOWS_DEPS="$prefix" \
+        -DCMAKE_BUILD_TYPE=Release "$@"
+}
+
+build_sqlite() {
+    done_step sqlite && return
+    log "SQLite"
+    fetch_source sqlite3 "$sqlite_version"
+    local dir=$work/sqlite3
+    rm -rf "$dir/src" "$dir/amalgamation"
+    (cd "$dir" && dpkg-source -x --no-check ./*.dsc src >/dev/null)
+    # The amalgamation is made on the host (it needs tclsh), then compiled
+    # with the compile-time options of Debian's own libsqlite3.
+    mkdir -p "$dir/amalgamation"
+    (cd "$dir/amalgamation" && ../src/configure -q >/dev/null && make -s sqlite3.c >/dev/null)
+    local options
+    options=$(sed -n '/^export CFLAGS +=/,/[^\\]$/p' "$dir/src/debian/rules" | grep -oE -- '-DSQLITE_[A-Z0-9_]+(=[0-9]+)?' | tr '\n' ' ')
+    local cc=x86_64-w64-mingw32-gcc-posix
+    # shellcheck disable=SC2086
+    (cd "$dir/amalgamation" && $cc -O2 -fno-strict-aliasing $options -c sqlite3.c -o sqlite3.o &&
+        x86_64-w64-mingw32-ar rcs libsqlite3.a sqlite3.o)
+    mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
+    cp "$dir/amalgamation/sqlite3.h" "$dir/amalgamation/libsqlite3.a" "$prefix/lib/"
+    mv "$prefix/lib/sqlite3.h" "$prefix/include/"
+    cp "$dir/src/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null || true
+    cat >"$prefix/lib/pkgconfig/sqlite3.pc" <<PC
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SQLite
+Description: SQL database engine (static, for Windows)
+Version: ${sqlite_version%%-*}
+Libs: -L\${libdir} -lsqlite3
+Cflags: -I\${includedir}
+PC
+    mark sqlite "sqlite3 $(cat "$dir/.fetched")"
+}
+
+build_mariadb() {
+    done_step mariadb && return
+    log "MariaDB Connector/C"
+    fetch_source mariadb "$mariadb_version"
+    local dir=$work/mariadb
+    # Only the client library is needed from the server's source; Debian's
+    # patches of this version touch none of it.
+    rm -rf "$dir"/mariadb-*/
+    (cd "$dir" && tar xzf ./*.orig.tar.gz --wildcards '*/libmariadb/*')
+    local src
+    src=$(echo "$dir"/mariadb-*/libmariadb)
+    # The authentication plugins are built into the DLL, so nothing is
+    # looked up in a plugin folder at connect time.
+    local plugin plugins=()
+    for plugin in MYSQL_NATIVE_PASSWORD DIALOG CLIENT_ED25519 CACHING_SHA2_PASSWORD \
+        SHA256_PASSWORD AUTH_GSSAPI_CLIENT MYSQL_OLD_PASSWORD MYSQL_CLEAR_PASSWORD \
+        PVIO_NPIPE PVIO_SHMEM; do
+        plugins+=("-DCLIENT_PLUGIN_$plugin=STATIC")
+    done
+    cross_cmake -S "$src" -B "$dir/build" -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DWITH_UNIT_TESTS=OFF -DWITH_CURL=OFF -DCLIENT_PLUGIN_REMOTE_IO=OFF \
+        -DCLIENT_PLUGIN_ZSTD=OFF -DWITH_EXTERNAL_ZLIB=OFF \
+        "${plugins[@]}" >"$dir/configure.log"
+    cmake --build "$dir/build" -j"$jobs" >"$dir/build.log"
+    cmake --install "$dir/build" >"$dir/install.log"
+    local version
+    version=$(sed -n 's/^#define MARIADB_PACKAGE_VERSION "\(.*\)"/\1/p' "$prefix/include/mariadb/mariadb_version.h")
+    mkdir -p "$prefix/lib/pkgconfig"
+    cat >"$prefix/lib/pkgconfig/libmariadb.pc" <<PC
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib/mariadb
+includedir=\${prefix}/include/mariadb
+
+Name: libmariadb
+Description: MariaDB Connector/C (for Windows)
+Version: $version
+Libs: -L\${libdir} -llibmariadb
+Cflags: -I\${includedir}
+PC
+    mark mariadb "mariadb $(cat "$dir/.fetched") (Connector/C $version)"
+}
+
+# GoogleTest from Debian's googletest package, for the core's tests.
+build_gtest() {
+    done_step gtest && return
+    log "GoogleTest"
+    local dir=$work/gtest
+    cross_cmake -S /usr/src/googletest -B "$dir" -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON >"$dir.configure.log"
+    cmake --build "$dir" -j"$jobs" >"$dir.build.log"
+    cmake --install "$dir" >"$dir.install.log"
+    mark gtest "googletest $(version_of googletest)"
+}
+
+# Debian's qtbase source leaves out the Wintab headers that the windows
+# platform plugin's tablet support includes. Wine's own headers (LGPL) with
+# the three Wine macros they expect stand in for them.
+wintab_headers() {
+    local target=$1 deb
+    mkdir -p "$target" "$work/wine-dev"
+    (cd "$work/wine-dev" && [ -e ./*.deb ] 2>/dev/null || apt-get download -q libwine-dev >&2)
+    deb=$(echo "$work"/wine-dev/libwine-dev_*.deb)
+    dpkg-deb --fsys-tarfile "$deb" | tar x -C "$work/wine-dev" \
+        ./usr/include/wine/wine/windows/wintab.h ./usr/include/wine/wine/windows/pktdef.h
+    cp "$work/wine-dev/usr/include/wine/wine/windows/pktdef.h" "$target/pktdef.h"
+    cp "$work/wine-dev/usr/include/wine/wine/windows/wintab.h" "$target/wine_wintab.h"
+    cat >"$target/wintab.h" <<'H'
+#pragma once
+#include <windows.h>
+#ifndef WINELIB_NAME_AW
+#  ifdef UNICODE
+#    define WINELIB_NAME_AW(name) name##W
+#  else
+#    define WINELIB_NAME_AW(name) name##A
+#  endif
+#endif
+#ifndef DECL_WINELIB_TYPE_AW
+#  define DECL_WINELIB_TYPE_AW(type) typedef WINELIB_NAME_AW(type) type;
+#endif
+#ifndef API
+#  define API WINAPI
+#endif
+#include "wine_wintab.h"
+H
+}
+
+build_qt() {
+    done_step qt && return
+    log "Qt (qtbase): about 45 minutes on 2 cores"
+    fetch_source qt6-base "$qt_version"
+    local dir=$work/qt6-base
+    if [ ! -e "$dir/src/.extracted" ]; then
+        rm -rf "$dir/src"
+        (cd "$dir" && dpkg-source -x --no-check ./*.dsc src >/dev/null)
+        touch "$dir/src/.extracted"
+    fi
+    wintab_headers "$dir/src/src/3rdparty/wintab"
+    # Only what the wizard and its tests use; every feature is fixed here,
+    # before the first build (changing one later rebuilds most of Qt).
+    cross_cmake -S "$dir/src" -B "$dir/build" -DCMAKE_INSTALL_PREFIX="$prefix/qt" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+        -DQT_BUILD_BENCHMARKS=OFF -DQT_BUILD_MANUAL_TESTS=OFF \
+        -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON \
+        -DFEATURE_style_windowsvista=ON \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
+        -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF \
+        -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+        -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_zstd=OFF \
+        >"$dir/configure.log" 2>&1
+    cmake --build "$dir/build" -j"$jobs" >"$dir/build.log" 2>&1
+    cmake --install "$dir/build" >"$dir/install.log" 2>&1
+    mark qt "qt6-base $(cat "$dir/.fetched")"
+}
+
+build_sqlite
+build_mariadb
+build_gtest
+build_qt
+
+{
+    for step in "${steps[@]}"; do cat "$prefix/.stamps/$step"; done
+    echo "mingw-w64 g++ $gcc_version"
+} >"$prefix/versions.txt"
+rm -rf "$work"
+echo "$prefix"

@@ -1,0 +1,12 @@
+# Sourced: a Wine prefix of the project's own, made once, and a wineserver kept
+# running so that each Windows program started does not pay for a fresh one.
+#   FIXORA_WINEPREFIX   the prefix (default ~/.cache/fixora-windows/wine)
+export WINEPREFIX=${FIXORA_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/fixora-windows/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+if [ ! -e "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    DISPLAY='' wine wineboot -i </dev/null >/dev/null 2>&1 || true
+fi
+# Stays until told to go (wineserver -k); it must not hold the caller's output open.
+wineserver -p </dev/null >/dev/null 2>&1 || true  # fails when one already runs
