@@ -80,6 +80,7 @@ void ImportWriter::MakeRoom(std::size_t n) {
 
 void ImportWriter::Commit() {
     Flush();
+    if (const int error = KeepNewFile(file_.get()); error != 0) FailWithErrno(error);
     errno = 0;
     // fclose reports what the system could not write earlier (NFS, quotas).
     const int closed = std::fclose(file_.release());

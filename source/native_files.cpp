@@ -47,11 +47,37 @@ int ErrnoOf(DWORD error) {
 
 }  // namespace
 
+namespace {
+
+int SetDeleteOnClose(HANDLE handle, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    if (SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition)) return 0;
+    return ErrnoOf(GetLastError());
+}
+
+}  // namespace
+
 std::FILE* CreateNewFile(const std::string& path) {
-    // msvcrt's fopen has no exclusive mode letter; _O_EXCL is the documented way.
-    const int fd = _wopen(WidePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                          _S_IREAD | _S_IWRITE);
-    if (fd < 0) return nullptr;
+    // CREATE_NEW fails when the file exists. The system itself removes the file when
+    // its last handle closes, however the process ends, until KeepNewFile.
+    const HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(GetLastError());
+        return nullptr;
+    }
+    if (const int error = SetDeleteOnClose(handle, true); error != 0) {
+        CloseHandle(handle);
+        DeleteFileW(WidePath(path).c_str());
+        errno = error;
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
     std::FILE* file = _fdopen(fd, "wb");
     if (!file) {
         const int error = errno;
@@ -59,6 +85,12 @@ std::FILE* CreateNewFile(const std::string& path) {
         errno = error;
     }
     return file;
+}
+
+int KeepNewFile(std::FILE* file) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE) return EBADF;
+    return SetDeleteOnClose(handle, false);
 }
 
 std::FILE* OpenFileForReading(const std::string& path) {
@@ -79,6 +111,8 @@ int RenameOver(const std::string& from, const std::string& to) {
 #else
 
 std::FILE* CreateNewFile(const std::string& path) { return std::fopen(path.c_str(), "wbx"); }
+
+int KeepNewFile(std::FILE*) { return 0; }
 
 std::FILE* OpenFileForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
 

@@ -10,8 +10,11 @@ namespace fixora {
 // like C:\Users\Łukasz would not be found. Failures return the errno value.
 
 // Creates path for binary writing; fails when it already exists. nullptr on failure,
-// with errno set.
+// with errno set. On Windows the file goes away when it is closed, also when the
+// process is killed or its console gets Ctrl+C, unless KeepNewFile was called first.
 std::FILE* CreateNewFile(const std::string& path);
+// The file from CreateNewFile stays when closed. 0, or the errno value.
+int KeepNewFile(std::FILE* file);
 // nullptr on failure, with errno set.
 std::FILE* OpenFileForReading(const std::string& path);
 // 0, or the errno value.

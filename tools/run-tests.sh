@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-tools/build.sh "$@"
+tools/build.sh -DFIXORA_BUILD_TESTS=ON "$@"
 
 # The core's tests and the kept fuzz inputs once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build of their own (about two minutes on 2 cores).
@@ -17,5 +17,16 @@ for target in ini conversion escape; do
 done
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 600
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 600)
+
+# The Linux package, built without the tests: what it installs and what it depends on.
+tools/package-linux.sh >/dev/null
+tools/check-linux-package.sh build-package/*.deb
+
+# The Windows package, cross-built and tested under Wine. The first run on a machine
+# builds the cached Windows dependencies (Qt takes most of an hour on 2 cores).
+# FIXORA_WINDOWS=0 leaves it out, for a quick run on a developer's machine.
+if [ "${FIXORA_WINDOWS:-1}" != 0 ]; then
+    tools/windows/build.sh
+    tools/windows/test.sh
+fi

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, from Debian's packages, when missing.
+#   tools/setup.sh             everything: the build, the tests, the Linux package
+#   tools/setup.sh --wizard    only what building and running the wizard needs
+# The Windows side installs its own (tools/windows/deps.sh).
 set -euo pipefail
 
+# The wizard: its build, the demo database, Qt's window plugins and Polish texts.
 packages=(
     build-essential cmake ninja-build pkg-config
     libsqlite3-dev sqlite3
-    libmariadb-dev mariadb-server mariadb-client
-    googletest libgtest-dev
-    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
-    libxml2-utils util-linux
-    time valgrind  # bench/run.sh: the export's peak memory; --callgrind
+    libmariadb-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core qt6-translations-l10n
 )
+if [ "${1:-}" != --wizard ]; then
+    packages+=(
+        mariadb-server mariadb-client  # the tests' private server
+        googletest libgtest-dev
+        libxml2-utils util-linux
+        time valgrind  # bench/run.sh: the export's peak memory; --callgrind
+        dpkg-dev file  # cpack's package dependencies (dpkg-shlibdeps)
+    )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

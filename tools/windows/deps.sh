@@ -5,7 +5,10 @@
 #   ${FIXORA_WINDOWS_CACHE:-~/.cache/fixora-windows}/<versions>
 # A second run finds the finished folder and does nothing. The last line
 # printed is the folder; tools/windows/build.sh hands it to CMake.
+#   tools/windows/deps.sh [--core]    --core: without Qt (for the core and its tests)
 set -euo pipefail
+with_qt=1
+[ "${1:-}" = --core ] && with_qt=0
 here=$(cd "$(dirname "$0")" && pwd)
 toolchain=$here/mingw-w64-x86_64.cmake
 jobs=${JOBS:-$(nproc)}
@@ -76,7 +79,8 @@ key="qt$(no_epoch "$qt_version")_sqlite$(no_epoch "$sqlite_version")_mariadb$(no
 root=${FIXORA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/fixora-windows}
 prefix=$root/$key
 
-steps=(sqlite mariadb gtest qt)
+steps=(sqlite mariadb gtest)
+[ "$with_qt" = 1 ] && steps+=(qt)
 complete() {
     local step
     for step in "${steps[@]}"; do [ -e "$prefix/.stamps/$step" ] || return 1; done
@@ -217,8 +221,11 @@ build_gtest() {
 wintab_headers() {
     local target=$1 deb
     mkdir -p "$target" "$work/wine-dev"
-    (cd "$work/wine-dev" && [ -e ./*.deb ] 2>/dev/null || apt-get download -q libwine-dev >&2)
     deb=$(echo "$work"/wine-dev/libwine-dev_*.deb)
+    if [ ! -e "$deb" ]; then
+        (cd "$work/wine-dev" && apt-get download -q libwine-dev >&2)
+        deb=$(echo "$work"/wine-dev/libwine-dev_*.deb)
+    fi
     dpkg-deb --fsys-tarfile "$deb" | tar x -C "$work/wine-dev" \
         ./usr/include/wine/wine/windows/wintab.h ./usr/include/wine/wine/windows/pktdef.h
     cp "$work/wine-dev/usr/include/wine/wine/windows/pktdef.h" "$target/pktdef.h"
@@ -275,11 +282,11 @@ build_qt() {
 build_sqlite
 build_mariadb
 build_gtest
-build_qt
+[ "$with_qt" = 1 ] && build_qt
 
 {
     for step in "${steps[@]}"; do cat "$prefix/.stamps/$step"; done
     echo "mingw-w64 g++ $gcc_version"
 } >"$prefix/versions.txt"
-rm -rf "$work"
+[ "$with_qt" = 1 ] && rm -rf "$work"
 echo "$prefix"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: a Wine prefix of the project's own, made once, and a wineserver kept
 # running so that each Windows program started does not pay for a fresh one.
 #   FIXORA_WINEPREFIX   the prefix (default ~/.cache/fixora-windows/wine)

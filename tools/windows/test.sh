@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, after tools/windows/build.sh and the Linux build:
+#  1. the core's tests, through CTest (the cross-compiling emulator runs them in Wine);
+#  2. the packaged headless runner (build-windows/package, nothing else on its path)
+#     against the Linux one (build/headless-export) on the same databases: the demo
+#     folder, the test fixture (also in folders with Polish names), and the private
+#     MariaDB server over TCP on 127.0.0.1. The import files must match byte for byte
+#     apart from the moment of the export, and the log lines apart from the last
+#     line's path, which is a Windows path;
+#  3. a second export into the same folder replaces the first file;
+#  4. --version of both programs.
+#   tools/windows/test.sh --core    only 1., on the build of tools/windows/build.sh --core
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+linux=$root/build
+build=$root/build-windows
+package=$build/package
+if [ "${1:-}" = --core ]; then
+    FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh --core | tail -n 1)
+    export FIXORA_WINDOWS_DEPS
+    # shellcheck source=wine-env.sh
+    . tools/windows/wine-env.sh
+    status=0
+    (cd build-windows-core && ctest --output-on-failure -j2 --timeout 300) || status=$?
+    wineserver -k 2>/dev/null || true
+    exit "$status"
+fi
+FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh | tail -n 1)
+export FIXORA_WINDOWS_DEPS
+# shellcheck source=wine-env.sh
+. tools/windows/wine-env.sh
+# Wine turns the arguments into UTF-16 by the locale's character set.
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d)
+mariadb_state=$work/mariadb.state
+cleanup() {
+    tests/mariadb/server.sh stop "$mariadb_state" || true
+    rm -rf "$work"
+    wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
+echo "== core tests under Wine"
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 300)
+
+checks=0
+failed=0
+failures=()
+fail() {
+    echo "FAILED: $*"
+    failed=$((failed + 1))
+    failures+=("$checks")
+}
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+
+# Every "YYYY-MM-DD hh:mm:ss" of the seconds a run took stands for the export's moment.
+mask_moment() {
+    local file=$1 masked=$2 from=$3 to=$4 second expression=()
+    for ((second = from; second <= to; second++)); do
+        expression+=(-e "s/$(date -d "@$second" '+%Y-%m-%d %H:%M:%S')/EXPORT-MOMENT/g")
+    done
+    sed "${expression[@]}" "$file" >"$masked"
+}
+
+# $1 case name, $2 DRUV folder, $3 entry, $4 Windows working folder (optional).
+compare() {
+    local name=$1 folder=$2 entry=$3
+    local on_linux=$work/$name/linux on_windows=${4:-$work/$name/windows}
+    local out=$work/$name
+    checks=$((checks + 1))
+    mkdir -p "$on_linux" "$on_windows"
+    local start end linux_status=0 windows_status=0
+    start=$(date +%s)
+    (cd "$on_linux" && "$linux/headless-export" "$folder" "$entry" >"$out/linux.out" 2>"$out/linux.err") ||
+        linux_status=$?
+    end=$(date +%s)
+    mask_moment "$on_linux/fixora-online-import.xml" "$out/linux.xml" "$start" "$end"
+    start=$(date +%s)
+    (cd "$on_windows" && wine "$package/headless-export.exe" "$(windows_path "$folder")" "$entry" \
+        >"$out/windows.out" 2>"$out/windows.err") || windows_status=$?
+    end=$(date +%s)
+    echo "   $name: Windows runner under Wine $((end - start)) s"
+    [ "$linux_status" = 0 ] || fail "$name: the Linux runner exited with $linux_status: $(cat "$out/linux.err")"
+    [ "$windows_status" = 0 ] || fail "$name: the Windows runner exited with $windows_status: $(cat "$out/windows.err")"
+    [ -e "$on_windows/fixora-online-import.xml" ] || { fail "$name: no import file from Windows"; return; }
+    mask_moment "$on_windows/fixora-online-import.xml" "$out/windows.xml" "$start" "$end"
+    cmp "$out/linux.xml" "$out/windows.xml" || fail "$name: the import files differ"
+    grep -q EXPORT-MOMENT "$out/linux.xml" ||
+        fail "$name: the export's moment was not found in the file"
+
+    # The console's lines end in CR LF on Windows.
+    tr -d '\r' <"$out/windows.out" >"$out/windows.log"
+    tr -d '\r' <"$out/windows.err" >"$out/windows.errlog"
+    cmp -s "$out/linux.err" "$out/windows.errlog" || fail "$name: standard error differs"
+    diff <(sed '$d' "$out/linux.out") <(sed '$d' "$out/windows.log") || fail "$name: the log lines differ"
+    local linux_last windows_last prefix
+    linux_last=$(tail -n 1 "$out/linux.out")
+    windows_last=$(tail -n 1 "$out/windows.log")
+    prefix=${linux_last%"$on_linux/fixora-online-import.xml"}
+    [ "$prefix" != "$linux_last" ] || fail "$name: the Linux log's last line has no path: $linux_last"
+    [ "$windows_last" = "$prefix$(windows_path "$on_windows")\\fixora-online-import.xml" ] ||
+        fail "$name: the last line is \"$windows_last\""
+    # Nothing beside the import file: no temporary file left.
+    local names=("$on_windows"/* "$on_windows"/.[!.]*)
+    names=("${names[@]##*/}")
+    [ "${names[*]}" = "fixora-online-import.xml .[!.]*" ] ||
+        fail "$name: the working folder holds: ${names[*]}"
+}
+
+# A DRUV folder with the test fixture as an SQLite database; config.ini as DRUV writes it.
+make_fixture_folder() {
+    mkdir -p "$1/dane"
+    printf '[db_0]\r\ndescription=Serwis testowy\r\ndatabase=druv.db\r\nengine=SQLite\r\ndbfile=dane\\druv.db\r\n' \
+        >"$1/config.ini"
+    cat tests/fixtures/druv_schema.sql tests/fixtures/druv_fixture.sql | sqlite3 "$1/dane/druv.db"
+}
+
+echo "== the Windows headless runner under Wine against the Linux one"
+compare demo "$linux/demo/druv" "Demo serwis (SQLite): druv.db"
+
+make_fixture_folder "$work/fixture-druv"
+compare fixture "$work/fixture-druv" "Serwis testowy: druv.db"
+# Two runs in a row: the second replaces the first.
+compare fixture "$work/fixture-druv" "Serwis testowy: druv.db"
+
+make_fixture_folder "$work/Łódź zażółć/DRUV.Serwis"
+mkdir -p "$work/Łukasz/Dokumenty"
+compare polish-folders "$work/Łódź zażółć/DRUV.Serwis" "Serwis testowy: druv.db" "$work/Łukasz/Dokumenty"
+
+tests/mariadb/server.sh start "$mariadb_state" "$root/tests/fixtures" >/dev/null
+# shellcheck disable=SC1090
+. "$mariadb_state"
+mkdir -p "$work/mysql-druv"
+(umask 077 && printf '[db_0]\r\ndescription=Serwer (MySQL)\r\ndatabase=%s\r\nengine=MySQL\r\nhostname=127.0.0.1\r\nusername=%s\r\npassword=%s\r\nport=%s\r\n' \
+    "$MARIADB_DATABASE" "$MARIADB_USER" "$MARIADB_PASSWORD" "$MARIADB_PORT" >"$work/mysql-druv/config.ini")
+compare mysql "$work/mysql-druv" "Serwer (MySQL): $MARIADB_DATABASE"
+
+echo "== --version"
+for program in fixora-druv-export headless-export; do
+    checks=$((checks + 1))
+    expected=$("$linux/$program" --version)
+    actual=$(wine "$package/$program.exe" --version | tr -d '\r')
+    [ "$actual" = "$expected" ] || fail "$program --version: \"$actual\", not \"$expected\""
+done
+
+# Checks with a failure count once, as failed.
+failing_checks=$(grep -c . <<<"$(printf '%s\n' "${failures[@]}" | sort -u)" || true)
+echo "wine: $((checks - failing_checks)) passed, $failing_checks failed"
+[ "$failed" = 0 ]
