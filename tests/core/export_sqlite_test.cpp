@@ -66,6 +66,18 @@ TEST_F(SqliteExportTest, EmptyVersionTableGivesNoVersionLine) {
     EXPECT_EQ(log_.lines.at(1), "Pracownicy...");
 }
 
+TEST_F(SqliteExportTest, EmployeeIdIsTestedForZeroAfterEscaping) {
+    // Escaping drops the control byte, so both ids read as "0": nobody.
+    test::ExecuteSqlite(druv_ / "druv.db",
+                        "update repairs set iSubmitterId = CAST(X'3001' AS TEXT), "
+                        "iTechnicanId = CAST(X'1F30' AS TEXT) where iId = 57");
+    ASSERT_TRUE(Export());
+    EXPECT_NE(test::ReadFile(work_ / kImportFileName).find("<customer_id>1</customer_id>\r\n"
+                                                           "      <creator_employee_id></creator_employee_id>\r\n"
+                                                           "      <assigned_employee_id></assigned_employee_id>\r\n"),
+              std::string::npos);
+}
+
 // A failure part-way: the earlier import file stays exactly as it was, nothing else
 // is left in the working directory, no lock stays on the database, and the next
 // run (after connecting again) writes a complete file.
