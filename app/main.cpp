@@ -1,5 +1,6 @@
 // The wizard: the main window and the status chooser, for the whole run.
 #include <QApplication>
+#include <QIcon>
 #include <csignal>
 
 #include "app/product.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication::setApplicationName(QString::fromUtf8(fixora::product::kApplicationTitle));
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/fixora/logo.png")));
 
     fixora::TForm1 Form1;
     fixora::TForm2 Form2(&Form1);

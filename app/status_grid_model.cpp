@@ -18,7 +18,10 @@ int StatusGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StatusGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    // The DRUV status name is often longer than its column: the tooltip shows it whole.
+    const bool shown = role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == 2);
+    if (!shown) return {};
     return QString::fromStdString(table_.Cell(index.column(), TableRow(index.row())));
 }
 
@@ -48,7 +51,7 @@ void StatusGridModel::CellChanged(int column, int row) {
         return;
     }
     const QModelIndex cell = index(ModelRow(row), column);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
     if (column == 0) emit headerDataChanged(Qt::Vertical, ModelRow(row), ModelRow(row));
 }
 

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -59,6 +60,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(product::kHostName) + QStringLiteral(" - import z DRUV"));
     setFixedSize(496, 655);
+    setWindowIcon(QIcon(QStringLiteral(":/fixora/logo.png")));
 
     // Top-aligned steps stack in order and close up when one is hidden; step 4 sits at the bottom.
     auto* column = new QVBoxLayout(this);
@@ -127,6 +129,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the next control, as in any form; it never types into the log.
+    Memo1->setTabChangesFocus(true);
     left->addWidget(Memo1);
     left->addStretch(1);
     Button2 = Place(new QPushButton(QStringLiteral("Dalej"), step4), "Button2", 424, 0, 64, 136);
@@ -160,6 +164,8 @@ void TForm1::BuildGrid() {
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setWordWrap(false);
+    // Tab leaves the grid; the arrow keys move between its rows.
+    StringGrid1->setTabKeyNavigation(false);
 
     // Column 0, the row indicator, is the vertical header.
     QHeaderView* indicator = StringGrid1->verticalHeader();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <filesystem>
 #include <functional>
@@ -52,6 +54,9 @@ QString ClosingLine(const std::string& working_directory) {
            QString::fromStdString(working_directory + "/" + fixora::kImportFileName);
 }
 
+// Far wider than its column of 150 pixels.
+const std::string kLongStatus = "Czeka na części od dostawcy z zagranicy, zamówione u producenta";
+
 QByteArray FileBytes(const std::string& path) {
     return QByteArray::fromStdString(fixora::test::ReadFile(path));
 }
@@ -88,6 +93,10 @@ class WizardTest : public QObject {
     void LastChoiceGoesToTheRowSelectedLast();
     void TitleRowIsNeverOverwritten();
     void LogLineIsPaintedAtOnce();
+    void TabLeavesTheControl_data();
+    void TabLeavesTheControl();
+    void StatusNameShowsWholeAsTooltip();
+    void WindowCarriesTheLogo();
     void GridModelIsConsistent();
 
   private:
@@ -111,7 +120,9 @@ void WizardTest::initTestCase() {
     two_ = std::make_unique<TempDir>();
     fixora::test::CreateSqliteDatabase(*two_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
     fixora::test::CreateSqliteDatabase(*two_ / "druga.db", {"druv_schema.sql"});
-    fixora::test::ExecuteSqlite(*two_ / "druga.db", "insert into version values ('9.9', 1)");
+    fixora::test::ExecuteSqlite(*two_ / "druga.db",
+                                "insert into version values ('9.9', 1);"
+                                "insert into statusesconf values (3, '" + kLongStatus + "')");
     fixora::test::CreateSqliteDatabase(*shop_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
     fixora::test::WriteFile(
         *shop_ / "config.ini",
@@ -583,6 +594,59 @@ void WizardTest::LogLineIsPaintedAtOnce() {
     wizard_->form().PerformLog("Naprawy sprzetu...");
     // No event was processed in between: the line is on screen before the export goes on.
     QVERIFY(counter.paints > 0);
+}
+
+void WizardTest::TabLeavesTheControl_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("log panel") << QStringLiteral("Memo1");
+    QTest::newRow("grid") << QStringLiteral("StringGrid1");
+}
+
+void WizardTest::TabLeavesTheControl() {
+    QFETCH(QString, control);
+    fixora::TForm1& form = wizard_->form();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    wizard_->ClickRow(1);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget* widget = form.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    widget->setFocus(Qt::TabFocusReason);
+    QVERIFY(widget->hasFocus());
+    const QString log = form.Memo1->toPlainText();
+
+    QTest::keyClick(widget, Qt::Key_Tab);
+    QVERIFY(!widget->hasFocus());
+    QCOMPARE(form.Memo1->toPlainText(), log);
+    QCOMPARE(form.EditingRow, 1);
+}
+
+void WizardTest::StatusNameShowsWholeAsTooltip() {
+    fixora::TForm1& form = wizard_->form();
+    wizard_->Browse(two_->path());
+    wizard_->Choose(1);
+    wizard_->Connect();
+    QCOMPARE(wizard_->DataRows(), 1);
+    const QModelIndex name = form.StringGrid1->model()->index(0, 2);
+    const QString whole = QString::fromStdString(kLongStatus);
+    QCOMPARE(name.data(Qt::ToolTipRole).toString(), whole);
+    QVERIFY(form.StringGrid1->fontMetrics().horizontalAdvance(whole) >
+            form.StringGrid1->columnWidth(2));
+
+    const QPoint at = form.StringGrid1->visualRect(name).center();
+    QHelpEvent help(QEvent::ToolTip, at, form.StringGrid1->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(form.StringGrid1->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), whole);
+    QToolTip::hideText();
+}
+
+void WizardTest::WindowCarriesTheLogo() {
+    const QIcon icon = wizard_->form().windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixmap(64).toImage().convertToFormat(QImage::Format_ARGB32),
+             wizard_->form().Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void WizardTest::GridModelIsConsistent() {
