@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "app/product.h"
+#include "app/qt_translations.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
 #endif
     QApplication::setApplicationName(QString::fromUtf8(fixora::product::kApplicationTitle));
     QApplication application(argc, argv);
+    // The operator reads Polish: Qt's own texts too. Without the files they stay English.
+    fixora::LoadQtTranslations(application);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/fixora/logo.png")));
 
     fixora::TForm1 Form1;

@@ -8,6 +8,7 @@ packages=(
     libmariadb-dev mariadb-server mariadb-client
     googletest libgtest-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    qt6-translations-l10n  # Qt's own texts in Polish
     libxml2-utils util-linux
     time valgrind  # bench/run.sh: the export's peak memory; --callgrind
 )

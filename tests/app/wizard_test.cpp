@@ -4,6 +4,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMenu>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include "app/display_text.h"
 #include "app/error_report.h"
 #include "app/product.h"
+#include "app/qt_translations.h"
 #include "export/export_run.h"
 #include "tests/support/test_support.h"
 
@@ -85,6 +88,7 @@ class WizardTest : public QObject {
     void ExportReadsTheChosenEntry_data();
     void ExportReadsTheChosenEntry();
     void ErrorReportIsAModalMessageBox();
+    void QtTextsArePolish();
     void DisplayText_data();
     void DisplayText();
     void EntriesAndFolderKeepTheirBytes();
@@ -471,6 +475,17 @@ void WizardTest::ErrorReportIsAModalMessageBox() {
     QVERIFY(wizard_->form().isVisible());
     QCOMPARE(wizard_->Log(), QStringList());
     QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1234"));
+}
+
+void WizardTest::QtTextsArePolish() {
+    QVERIFY(fixora::LoadQtTranslations(*QCoreApplication::instance()));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
+    // The log panel's own context menu.
+    const std::unique_ptr<QMenu> menu(wizard_->form().Memo1->createStandardContextMenu());
+    QStringList actions;
+    for (const QAction* action : menu->actions()) actions << action->text().section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(actions.contains(QStringLiteral("&Cofnij")), qPrintable(actions.join(", ")));
 }
 
 void WizardTest::ChoiceReachesTheExport_data() {
