@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Everything from a fresh Debian 12 machine: install, build, start the wizard.
+# The working directory stays the caller's: the import file is written there.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-tools/setup.sh
-tools/build.sh
-exec build/fixora-druv-export
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
+"$root/tools/build.sh"
+exec "$root/build/fixora-druv-export" "$@"
