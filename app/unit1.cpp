@@ -279,9 +279,9 @@ void TForm1::Button3Click(QObject*) {
         Button2->setEnabled(false);
         const auto [folder, entry, ini_section_index, engine] = ResolveSection();
         PerformLog("Sekcja: " + ini_section_index);
-        PerformLog("Polaczenie: " +
-                   DisplayText(ReadSectionValue(folder, ini_section_index, "description"))
-                       .toStdString());
+        PerformLog(
+            "Polaczenie: " +
+            DisplayText(ReadSectionValue(folder, ini_section_index, "description")).toStdString());
         PerformLog("Typ: " + engine);
         if (!IsSupported(engine)) {
             PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine +

@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QMenu>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -126,7 +126,8 @@ void WizardTest::initTestCase() {
     fixora::test::CreateSqliteDatabase(*two_ / "druga.db", {"druv_schema.sql"});
     fixora::test::ExecuteSqlite(*two_ / "druga.db",
                                 "insert into version values ('9.9', 1);"
-                                "insert into statusesconf values (3, '" + kLongStatus + "')");
+                                "insert into statusesconf values (3, '" +
+                                    kLongStatus + "')");
     fixora::test::CreateSqliteDatabase(*shop_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
     fixora::test::WriteFile(
         *shop_ / "config.ini",
@@ -347,31 +348,32 @@ void WizardTest::ExportReadsTheChosenEntry_data() {
     const QStringList none;
 
     QTest::newRow("connect ok") << connected + QStringList{"export"} << true << shop;
-    QTest::newRow("connect another") << connected + QStringList{"pick 1", "connect", "export"}
-                                     << true << second;
-    QTest::newRow("choose another") << connected + QStringList{"pick 1", "export"} << false
-                                    << QString();
+    QTest::newRow("connect another")
+        << connected + QStringList{"pick 1", "connect", "export"} << true << second;
+    QTest::newRow("choose another")
+        << connected + QStringList{"pick 1", "export"} << false << QString();
     QTest::newRow("choose back") << connected + QStringList{"pick 1", "pick 0", "export"} << true
                                  << shop;
-    QTest::newRow("type another") << connected + QStringList{"clear", "type Druga: druga.db", "export"}
+    QTest::newRow("type another") << connected +
+                                         QStringList{"clear", "type Druga: druga.db", "export"}
                                   << false << QString();
     QTest::newRow("type the connected entry")
         << connected + QStringList{"clear", "type Sklep: druv.db", "export"} << true << shop;
     QTest::newRow("connect fails") << failed + QStringList{"export"} << false << QString();
-    QTest::newRow("choose back after a failed connect") << failed + QStringList{"pick 0", "export"}
-                                                        << false << QString();
+    QTest::newRow("choose back after a failed connect")
+        << failed + QStringList{"pick 0", "export"} << false << QString();
     QTest::newRow("connect again after a failed connect")
         << failed + QStringList{"pick 0", "connect", "export"} << true << shop;
     QTest::newRow("unsupported engine")
         << connected + QStringList{"pick 3", "connect", "pick 0", "export"} << false << QString();
     QTest::newRow("connect with nothing chosen")
         << connected + QStringList{"clear", "connect", "pick 0", "export"} << false << QString();
-    QTest::newRow("the same folder again") << connected + QStringList{"browse two", "export"}
-                                           << true << shop;
-    QTest::newRow("another folder") << connected + QStringList{"browse other", "export"} << false
-                                    << QString();
-    QTest::newRow("never connected") << QStringList{"browse two", "pick 0", "export"} << false
-                                     << QString();
+    QTest::newRow("the same folder again")
+        << connected + QStringList{"browse two", "export"} << true << shop;
+    QTest::newRow("another folder")
+        << connected + QStringList{"browse other", "export"} << false << QString();
+    QTest::newRow("never connected")
+        << QStringList{"browse two", "pick 0", "export"} << false << QString();
 }
 
 void WizardTest::ExportReadsTheChosenEntry() {
@@ -394,14 +396,18 @@ void WizardTest::DisplayText_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
     QTest::newRow("ascii") << QByteArray("Sklep: druv.db") << QStringLiteral("Sklep: druv.db");
-    QTest::newRow("utf-8") << QByteArray("Serwis g\xc5\x82\xc3\xb3wny") << QStringLiteral("Serwis główny");
-    QTest::newRow("windows-1250") << QByteArray("Serwis g\xb3\xf3wny") << QStringLiteral("Serwis główny");
-    QTest::newRow("windows-1250 letters") << QByteArray("\xa5\xc6\xca\xa3\xd1\x8c\x8f\xaf\x9c\x9f\xbf")
-                                          << QStringLiteral("ĄĆĘŁŃŚŹŻśźż");
+    QTest::newRow("utf-8") << QByteArray("Serwis g\xc5\x82\xc3\xb3wny")
+                           << QStringLiteral("Serwis główny");
+    QTest::newRow("windows-1250") << QByteArray("Serwis g\xb3\xf3wny")
+                                  << QStringLiteral("Serwis główny");
+    QTest::newRow("windows-1250 letters")
+        << QByteArray("\xa5\xc6\xca\xa3\xd1\x8c\x8f\xaf\x9c\x9f\xbf")
+        << QStringLiteral("ĄĆĘŁŃŚŹŻśźż");
     // One invalid byte makes the whole text Windows-1250, the UTF-8 pair included.
     QTest::newRow("mixed") << QByteArray("\xc5\x82 \xb3") << QStringLiteral("Ĺ‚ ł");
     QTest::newRow("undefined byte") << QByteArray("a\x81") << QStringLiteral("a\uFFFD");
-    QTest::newRow("byte order mark kept") << QByteArray("\xef\xbb\xbfx") << QStringLiteral("\uFEFFx");
+    QTest::newRow("byte order mark kept")
+        << QByteArray("\xef\xbb\xbfx") << QStringLiteral("\uFEFFx");
 }
 
 void WizardTest::DisplayText() {
@@ -416,16 +422,19 @@ void WizardTest::EntriesAndFolderKeepTheirBytes() {
     TempDir parent;
     const std::string folder = parent / "Serwis g\xb3\xf3wny";
     std::filesystem::create_directory(folder);
-    fixora::test::CreateSqliteDatabase(folder + "/druv.db", {"druv_schema.sql", "druv_fixture.sql"});
-    fixora::test::WriteFile(folder + "/config.ini",
-                            "[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\n"
-                            "engine=SQLite\r\ndbfile=druv.db\r\n"
-                            // Shown the same, but other bytes: another entry.
-                            "[db_1]\r\ndescription=Serwis g\xc5\x82\xc3\xb3wny\r\ndatabase=druv.db\r\n"
-                            "engine=Firebird\r\n");
+    fixora::test::CreateSqliteDatabase(folder + "/druv.db",
+                                       {"druv_schema.sql", "druv_fixture.sql"});
+    fixora::test::WriteFile(
+        folder + "/config.ini",
+        "[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\n"
+        "engine=SQLite\r\ndbfile=druv.db\r\n"
+        // Shown the same, but other bytes: another entry.
+        "[db_1]\r\ndescription=Serwis g\xc5\x82\xc3\xb3wny\r\ndatabase=druv.db\r\n"
+        "engine=Firebird\r\n");
     fixora::TForm1& form = wizard_->form();
     wizard_->Browse(folder);
-    QCOMPARE(form.Edit1->text(), QString::fromStdString(parent.path()) + QStringLiteral("/Serwis główny"));
+    QCOMPARE(form.Edit1->text(),
+             QString::fromStdString(parent.path()) + QStringLiteral("/Serwis główny"));
     QCOMPARE(form.SelectDirectoryDialog1.Folder, folder);
     QCOMPARE(form.ComboBox1->count(), 2);
     QCOMPARE(form.ComboBox1->itemText(0), QStringLiteral("Serwis główny: druv.db"));
@@ -484,7 +493,8 @@ void WizardTest::QtTextsArePolish() {
     // The log panel's own context menu.
     const std::unique_ptr<QMenu> menu(wizard_->form().Memo1->createStandardContextMenu());
     QStringList actions;
-    for (const QAction* action : menu->actions()) actions << action->text().section(QLatin1Char('\t'), 0, 0);
+    for (const QAction* action : menu->actions())
+        actions << action->text().section(QLatin1Char('\t'), 0, 0);
     QVERIFY2(actions.contains(QStringLiteral("&Cofnij")), qPrintable(actions.join(", ")));
 }
 
