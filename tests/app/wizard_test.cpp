@@ -60,6 +60,23 @@ QString ClosingLine(const std::string& working_directory) {
 // Far wider than its column of 150 pixels.
 const std::string kLongStatus = "Czeka na części od dostawcy z zagranicy, zamówione u producenta";
 
+// What a complete export adds to the log, after the connect step's lines.
+QStringList CompleteExportLog(const std::string& working_directory) {
+    return Lines(fixora::test::kExportLog)
+           << QStringLiteral("Zakonczono") << QString(54, QLatin1Char('-'))
+           << ClosingLine(working_directory);
+}
+
+// The import file in work, with the export moment of the hand-written expected file.
+QByteArray WrittenImport(const TempDir& work) {
+    return QByteArray::fromStdString(
+        fixora::test::WithExportMoment(fixora::test::ReadFile(work / fixora::kImportFileName)));
+}
+
+QByteArray ExpectedImport() {
+    return QByteArray::fromStdString(fixora::test::ExpectedImport("druv_fixture.expected.xml"));
+}
+
 QByteArray FileBytes(const std::string& path) {
     return QByteArray::fromStdString(fixora::test::ReadFile(path));
 }
@@ -191,13 +208,9 @@ void WizardTest::StepsAlongAWholeRun() {
 
     wizard_->Export();
     QCOMPARE(wizard_->errors(), QStringList());
-    QStringList log = ConnectLog("db_0", "Sklep", "SQLite") << kReady;
-    log << Lines(fixora::test::kExportLog) << QStringLiteral("Zakonczono")
-        << QString(54, QLatin1Char('-')) << ClosingLine(work_->path());
-    QCOMPARE(wizard_->Log(), log);
-    QCOMPARE(QByteArray::fromStdString(fixora::test::WithExportMoment(
-                 fixora::test::ReadFile(*work_ / fixora::kImportFileName))),
-             QByteArray::fromStdString(fixora::test::ExpectedImport("druv_fixture.expected.xml")));
+    QCOMPARE(wizard_->Log(),
+             (ConnectLog("db_0", "Sklep", "SQLite") << kReady) + CompleteExportLog(work_->path()));
+    QCOMPARE(WrittenImport(*work_), ExpectedImport());
     QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1234"));
     QVERIFY(form.Button2->isEnabled());
 }
@@ -450,12 +463,8 @@ void WizardTest::EntriesAndFolderKeepTheirBytes() {
     QCOMPARE(wizard_->errors(), QStringList());
     QStringList log = ConnectLog("db_1", "Serwis główny", "Firebird") << Unsupported("Firebird");
     log << ConnectLog("db_0", "Serwis główny", "SQLite") << kReady;
-    log << Lines(fixora::test::kExportLog) << QStringLiteral("Zakonczono")
-        << QString(54, QLatin1Char('-')) << ClosingLine(work_->path());
-    QCOMPARE(wizard_->Log(), log);
-    QCOMPARE(QByteArray::fromStdString(fixora::test::WithExportMoment(
-                 fixora::test::ReadFile(*work_ / fixora::kImportFileName))),
-             QByteArray::fromStdString(fixora::test::ExpectedImport("druv_fixture.expected.xml")));
+    QCOMPARE(wizard_->Log(), log + CompleteExportLog(work_->path()));
+    QCOMPARE(WrittenImport(*work_), ExpectedImport());
 }
 
 void WizardTest::ErrorReportIsAModalMessageBox() {
