@@ -18,10 +18,7 @@ int StatusGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StatusGridModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-    // The DRUV status name is often longer than its column: the tooltip shows it whole.
-    const bool shown = role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == 2);
-    if (!shown) return {};
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
     return QString::fromStdString(table_.Cell(index.column(), TableRow(index.row())));
 }
 
@@ -51,7 +48,7 @@ void StatusGridModel::CellChanged(int column, int row) {
         return;
     }
     const QModelIndex cell = index(ModelRow(row), column);
-    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
+    emit dataChanged(cell, cell, {Qt::DisplayRole});
     if (column == 0) emit headerDataChanged(Qt::Vertical, ModelRow(row), ModelRow(row));
 }
 

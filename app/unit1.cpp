@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,9 +14,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "app/display_text.h"
@@ -201,7 +204,28 @@ void TForm1::BuildGrid() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) StringGrid1DblClick(StringGrid1);
+    if (event->type() == QEvent::ToolTip && watched == StringGrid1->viewport()) {
+        ShowCutOffName(static_cast<QHelpEvent*>(event)->pos());
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::ShowCutOffName(const QPoint& at) {
+    // DRUV status names are often longer than their column; a cut-off one shows whole.
+    const QModelIndex cell = StringGrid1->indexAt(at);
+    const QString name = cell.column() == 2 ? cell.data().toString() : QString();
+    const QRect shown = StringGrid1->visualRect(cell);
+    // The cell's text keeps a margin on each side, as the item view draws it.
+    const int margin =
+        StringGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid1) + 1;
+    const int needed = StringGrid1->fontMetrics().horizontalAdvance(name) + 2 * margin;
+    if (name.isEmpty() || needed <= shown.width()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(StringGrid1->viewport()->mapToGlobal(at), name, StringGrid1->viewport(),
+                       shown);
 }
 
 void TForm1::PerformLog(const std::string& message) {

@@ -88,6 +88,8 @@ class TForm1 : public QWidget {
     };
     ChosenSection ResolveSection() const;
     void BuildGrid();
+    // The tooltip of the grid at a point of its viewport.
+    void ShowCutOffName(const QPoint& at);
     // "Dalej" exports through the connection opened last, so it is enabled only while
     // the folder and entry chosen now are the ones that connection was opened for.
     void UpdateExportButton();

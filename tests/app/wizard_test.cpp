@@ -659,20 +659,27 @@ void WizardTest::TabLeavesTheControl() {
 
 void WizardTest::StatusNameShowsWholeAsTooltip() {
     fixora::TForm1& form = wizard_->form();
+    QTableView* grid = form.StringGrid1;
+    const auto tooltip_of_first_name = [&] {
+        QToolTip::hideText();
+        const QPoint at = grid->visualRect(grid->model()->index(0, 2)).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
     wizard_->Browse(two_->path());
     wizard_->Choose(1);
     wizard_->Connect();
     QCOMPARE(wizard_->DataRows(), 1);
-    const QModelIndex name = form.StringGrid1->model()->index(0, 2);
     const QString whole = QString::fromStdString(kLongStatus);
-    QCOMPARE(name.data(Qt::ToolTipRole).toString(), whole);
-    QVERIFY(form.StringGrid1->fontMetrics().horizontalAdvance(whole) >
-            form.StringGrid1->columnWidth(2));
+    QVERIFY(grid->fontMetrics().horizontalAdvance(whole) > grid->columnWidth(2));
+    QCOMPARE(tooltip_of_first_name(), whole);
 
-    const QPoint at = form.StringGrid1->visualRect(name).center();
-    QHelpEvent help(QEvent::ToolTip, at, form.StringGrid1->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(form.StringGrid1->viewport(), &help);
-    QTRY_COMPARE(QToolTip::text(), whole);
+    // A name that fits needs none.
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QCOMPARE(wizard_->Cell(2, 1), QStringLiteral("Przyjęte"));
+    QCOMPARE(tooltip_of_first_name(), QString());
     QToolTip::hideText();
 }
 
