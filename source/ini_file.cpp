@@ -62,7 +62,7 @@ FilePtr OpenForReading(const std::string& path) {
 }
 
 ConfigError ReadError(const std::string& path, int error) {
-    return ConfigError("Cannot read \"" + path + "\": " + std::generic_category().message(error));
+    return ConfigError("Nie można odczytać pliku \"" + path + "\": " + std::generic_category().message(error));
 }
 
 }  // namespace

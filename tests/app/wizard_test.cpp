@@ -169,7 +169,10 @@ void WizardTest::init() {
         "[db_1]\ndescription=Druga\ndatabase=druga.db\nengine=SQLite\ndbfile=druga.db\n"
         "[db_2]\ndescription=Zły port\ndatabase=druv\nengine=MySQL\nhostname=127.0.0.1\n"
         "port=abc\nusername=u\npassword=p\n"
-        "[db_3]\ndescription=Stara\ndatabase=fb\nengine=Firebird\n");
+        "[db_3]\ndescription=Stara\ndatabase=fb\nengine=Firebird\n"
+        // Nothing listens on port 1: the server refuses at once.
+        "[db_4]\ndescription=Nikt nie słucha\ndatabase=druv\nengine=MySQL\nhostname=127.0.0.1\n"
+        "port=1\nusername=u\npassword=p\n");
     work_ = std::make_unique<TempDir>();
     in_work_ = std::make_unique<fixora::test::WorkingDirectoryScope>(work_->path());
     wizard_ = std::make_unique<Wizard>();
@@ -311,7 +314,7 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("failed connect after a good one")
         << QStringList{"browse shop", "pick 0", "connect", "pick 4", "connect"}
         << (shop_connected + ConnectLog("db_4", "Zły port", "MySQL"))
-        << QStringList{"\"abc\" is an invalid integer"} << false << 6 << 5;
+        << QStringList{"\"abc\" nie jest poprawną liczbą całkowitą"} << false << 6 << 5;
     // "Dalej" is disabled once the chosen entry is not the connected one: no click gets through.
     QTest::newRow("export with nothing chosen")
         << QStringList{"browse shop", "pick 0", "connect", "clear", "export"} << shop_connected
@@ -321,7 +324,12 @@ void WizardTest::FailureHandling_data() {
         << shop_connected << QStringList() << false << 6 << 6;
     QTest::newRow("export after config.ini changed")
         << QStringList{"browse two", "pick 0", "connect", "change two", "export"}
-        << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 4;
+        << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 5;
+    QTest::newRow("MySQL server refuses")
+        << QStringList{"browse two", "pick 4", "connect"}
+        << ConnectLog("db_4", "Nikt nie słucha", "MySQL")
+        << QStringList{"Nie można połączyć się z serwerem MySQL \"127.0.0.1\": Can't connect to"}
+        << false << 1 << 5;
 }
 
 void WizardTest::FailureHandling() {

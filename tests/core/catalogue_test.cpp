@@ -123,7 +123,7 @@ TEST(IniFileTest, FolderInPlaceOfFileThrows) {
         FAIL() << "no ConfigError";
     } catch (const ConfigError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Cannot read \"" + folder.ConfigPath() + "\": Is a directory");
+                  "Nie można odczytać pliku \"" + folder.ConfigPath() + "\": Is a directory");
     }
 }
 
@@ -135,7 +135,7 @@ TEST(IniFileTest, FileWithoutPermissionThrows) {
         try {
             IniFile::Load(folder.ConfigPath());
         } catch (const ConfigError& error) {
-            return std::string(error.what()) == "Cannot read \"" + folder.ConfigPath() + "\": Permission denied";
+            return std::string(error.what()) == "Nie można odczytać pliku \"" + folder.ConfigPath() + "\": Permission denied";
         }
         return false;
     };

@@ -119,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, SqliteExportFaultTest,
     ::testing::Values(
         MidExportFault{"InvalidStartDate", "update repairs set iAddDate = '12a' where iId = 59",
-                       "\"12a\" is an invalid integer"},
+                       "\"12a\" nie jest poprawną liczbą całkowitą"},
         MidExportFault{"InvalidEndDate", "update repairs set iEndDate = '2147483648' where iId = 61",
-                       "\"2147483648\" is an invalid integer"},
+                       "\"2147483648\" nie jest poprawną liczbą całkowitą"},
         MidExportFault{"MissingTable", "drop table typesconf", "no such table: typesconf"},
         MidExportFault{"MissingColumn", "alter table hardware drop column iStoreStatus", "iStoreStatus"}),
     [](const auto& info) { return std::string(info.param.name); });
