@@ -32,7 +32,7 @@ void RunHandler(QWidget* window, Body&& body) noexcept {
     } catch (const std::exception& error) {
         ErrorReport::Show(window, QString::fromUtf8(error.what()));
     } catch (...) {
-        ErrorReport::Show(window, QStringLiteral("Unknown error."));
+        ErrorReport::Show(window, QStringLiteral("Nieznany błąd."));
     }
 }
 

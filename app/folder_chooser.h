@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 class QWidget;
 
@@ -16,12 +17,17 @@ class FolderChooser {
     bool Execute(QWidget* parent);
 
     QString InitialDir;
-    // The chosen folder, exactly as the chooser returned it; preset before the first choice.
+    // The chosen folder as the window shows it; preset before the first choice.
     QString FileName;
+    // The chosen folder's own bytes, which every later step uses: a name that is not
+    // UTF-8 (possible outside Windows) still names the same folder.
+    std::string Folder;
 
     // Test seams: the next Execute returns at once, without showing anything, as if
-    // the operator had chosen folder, or had cancelled.
+    // the operator had chosen folder (as the dialog returns it, or as the folder's
+    // own bytes, e.g. from a command line), or had cancelled.
     static void SetNextFolder(const QString& folder);
+    static void SetNextFolderBytes(const std::string& folder);
     static void SetNextCancel();
 };
 

@@ -1,8 +1,10 @@
 // The wizard: the main window and the status chooser, for the whole run.
 #include <QApplication>
+#include <QIcon>
 #include <csignal>
 
 #include "app/product.h"
+#include "app/qt_translations.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
 #include "app/version_option.h"
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
 #endif
     QApplication::setApplicationName(QString::fromUtf8(fixora::product::kApplicationTitle));
     QApplication application(argc, argv);
+    // The operator reads Polish: Qt's own texts too. Without the files they stay English.
+    fixora::LoadQtTranslations(application);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/fixora/logo.png")));
 
     fixora::TForm1 Form1;
     fixora::TForm2 Form2(&Form1);

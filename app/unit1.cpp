@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -12,11 +14,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/display_text.h"
 #include "app/error_report.h"
 #include "app/fixed_layout.h"
 #include "app/product.h"
@@ -58,6 +63,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(product::kHostName) + QStringLiteral(" - import z DRUV"));
     setFixedSize(496, 655);
+    setWindowIcon(QIcon(QStringLiteral(":/fixora/logo.png")));
 
     // Top-aligned steps stack in order and close up when one is hidden; step 4 sits at the bottom.
     auto* column = new QVBoxLayout(this);
@@ -126,6 +132,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the next control, as in any form; it never types into the log.
+    Memo1->setTabChangesFocus(true);
     left->addWidget(Memo1);
     left->addStretch(1);
     Button2 = Place(new QPushButton(QStringLiteral("Dalej"), step4), "Button2", 424, 0, 64, 136);
@@ -136,6 +144,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { UpdateExportButton(); });
+    connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { UpdateExportButton(); });
 
     if (const QScreen* screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -157,6 +167,8 @@ void TForm1::BuildGrid() {
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setWordWrap(false);
+    // Tab leaves the grid; the arrow keys move between its rows.
+    StringGrid1->setTabKeyNavigation(false);
 
     // Column 0, the row indicator, is the vertical header.
     QHeaderView* indicator = StringGrid1->verticalHeader();
@@ -192,7 +204,28 @@ void TForm1::BuildGrid() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) StringGrid1DblClick(StringGrid1);
+    if (event->type() == QEvent::ToolTip && watched == StringGrid1->viewport()) {
+        ShowCutOffName(static_cast<QHelpEvent*>(event)->pos());
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::ShowCutOffName(const QPoint& at) {
+    // DRUV status names are often longer than their column; a cut-off one shows whole.
+    const QModelIndex cell = StringGrid1->indexAt(at);
+    const QString name = cell.column() == 2 ? cell.data().toString() : QString();
+    const QRect shown = StringGrid1->visualRect(cell);
+    // The cell's text keeps a margin on each side, as the item view draws it.
+    const int margin =
+        StringGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid1) + 1;
+    const int needed = StringGrid1->fontMetrics().horizontalAdvance(name) + 2 * margin;
+    if (name.isEmpty() || needed <= shown.width()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(StringGrid1->viewport()->mapToGlobal(at), name, StringGrid1->viewport(),
+                       shown);
 }
 
 void TForm1::PerformLog(const std::string& message) {
@@ -209,24 +242,37 @@ void TForm1::PerformLog(const std::string& message) {
     emit Logged(line);
 }
 
-std::string TForm1::DruvFolder() const { return SelectDirectoryDialog1.FileName.toStdString(); }
+std::string TForm1::DruvFolder() const { return SelectDirectoryDialog1.Folder; }
 
-std::string TForm1::SelectedEntry() const {
+std::optional<std::string> TForm1::ChosenEntry() const {
     // Typing changes the text but not the selection; typed text counts only when it is an entry.
     const QString text = ComboBox1->currentText();
-    const int current = ComboBox1->currentIndex();
-    if (current >= 0 && ComboBox1->itemText(current) == text) return text.toStdString();
-    const int typed = ComboBox1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (typed < 0) throw ListIndexError();
-    return ComboBox1->itemText(typed).toStdString();
+    int chosen = ComboBox1->currentIndex();
+    if (chosen < 0 || ComboBox1->itemText(chosen) != text)
+        chosen = ComboBox1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (chosen < 0) return std::nullopt;
+    // The entry's own bytes, which the list only shows decoded.
+    return ComboBox1->itemData(chosen).toByteArray().toStdString();
+}
+
+std::string TForm1::SelectedEntry() const {
+    std::optional<std::string> entry = ChosenEntry();
+    if (!entry) throw ListIndexError();
+    return std::move(*entry);
 }
 
 TForm1::ChosenSection TForm1::ResolveSection() const {
     ChosenSection chosen;
     chosen.folder = DruvFolder();
-    chosen.ini_section_index = FindSection(chosen.folder, SelectedEntry());
+    chosen.entry = SelectedEntry();
+    chosen.ini_section_index = FindSection(chosen.folder, chosen.entry);
     chosen.engine = ReadSectionValue(chosen.folder, chosen.ini_section_index, "engine");
     return chosen;
+}
+
+void TForm1::UpdateExportButton() {
+    Button2->setEnabled(connected_ && connected_->first == DruvFolder() &&
+                        ChosenEntry() == connected_->second);
 }
 
 void TForm1::Button1Click(QObject*) {
@@ -237,12 +283,14 @@ void TForm1::Button1Click(QObject*) {
         // Qt selects the first entry put into an empty list; the operator has chosen nothing yet.
         const bool was_empty = ComboBox1->count() == 0;
         const QString typed = ComboBox1->currentText();
-        for (const std::string& entry : entries) ComboBox1->addItem(QString::fromStdString(entry));
+        for (const std::string& entry : entries)
+            ComboBox1->addItem(DisplayText(entry), QByteArray::fromStdString(entry));
         if (was_empty) {
             ComboBox1->setCurrentIndex(-1);
             ComboBox1->setEditText(typed);
         }
         if (ComboBox1->count() > 0) GroupBox2->show();
+        UpdateExportButton();
     });
 }
 
@@ -251,9 +299,13 @@ void TForm1::Button3Click(QObject*) {
         // Shown first, so they stay visible whatever fails below.
         GroupBox3->show();
         GroupBox4->show();
-        const auto [folder, ini_section_index, engine] = ResolveSection();
+        connected_.reset();
+        Button2->setEnabled(false);
+        const auto [folder, entry, ini_section_index, engine] = ResolveSection();
         PerformLog("Sekcja: " + ini_section_index);
-        PerformLog("Polaczenie: " + ReadSectionValue(folder, ini_section_index, "description"));
+        PerformLog(
+            "Polaczenie: " +
+            DisplayText(ReadSectionValue(folder, ini_section_index, "description")).toStdString());
         PerformLog("Typ: " + engine);
         if (!IsSupported(engine)) {
             PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine +
@@ -278,6 +330,7 @@ void TForm1::Button3Click(QObject*) {
         PerformLog(
             "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
         source_.BindSource(engine);
+        connected_.emplace(folder, entry);
         Button2->setEnabled(true);
         PopulateStatusGrid(source_, statuses_);
     });

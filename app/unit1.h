@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/folder_chooser.h"
@@ -75,15 +76,23 @@ class TForm1 : public QWidget {
 
   private:
     std::string DruvFolder() const;
+    // The bytes of the entry chosen in step 2, or none (nothing chosen, or only typed text).
+    std::optional<std::string> ChosenEntry() const;
     std::string SelectedEntry() const;
     // The chosen entry's config.ini section and engine, read afresh on every click.
     struct ChosenSection {
         std::string folder;
+        std::string entry;
         std::string ini_section_index;
         std::string engine;
     };
     ChosenSection ResolveSection() const;
     void BuildGrid();
+    // The tooltip of the grid at a point of its viewport.
+    void ShowCutOffName(const QPoint& at);
+    // "Dalej" exports through the connection opened last, so it is enabled only while
+    // the folder and entry chosen now are the ones that connection was opened for.
+    void UpdateExportButton();
 
     TForm2* Form2 = nullptr;
     Source source_;
@@ -91,6 +100,9 @@ class TForm1 : public QWidget {
     // Declared after the table it observes, so it lets go of it first.
     std::unique_ptr<StatusGridModel> grid_model_;
     bool last_export_complete_ = false;
+    // Folder and entry of the last "Polącz" that opened and bound its connection; none
+    // after a "Polącz" that did not get that far.
+    std::optional<std::pair<std::string, std::string>> connected_;
     // The log's only line so far is empty: the document cannot tell it from no line.
     bool memo_holds_empty_line_ = false;
 };

@@ -7,4 +7,4 @@ select iId, sUser, bActive, iAccessLevel from users;
 select iId, sFName, sSName, sCompany, sNIP, sStreet, sAddrBuild, sAddrLoc, sCity, sPostal, sEmail, sEmail2, sPhone, sPhone2, sDescription FROM clients;
 select iTypeId, sDescription, bVisible from typesconf;
 select sName, sValue, bRequired from fieldsconf;
-select repairs.iId, sNum, iAddDate, iEndDate, sCost, sDefect, sSolution, sComment, iClientId, iSubmitterId, iTechnicanId, sHName, iHType, sField1, sField2, sField3, sField4, sField5, sField6, sField7, sField8, sField9, sField10, sField11, sField12, sField13, sField14, iStatus, iStoreStatus, iType from repairs join hardware on (hardware.iId = repairs.iHardwareId);
+select repairs.iId, sNum, iAddDate, iEndDate, sCost, sDefect, sSolution, sComment, iClientId, iSubmitterId, iTechnicanId, sHName, iHType, sField1, sField2, sField3, sField4, sField5, sField6, sField7, sField8, sField9, sField10, sField11, sField12, sField13, sField14, iStatus, iStoreStatus, iType from repairs left join hardware on (hardware.iId = repairs.iHardwareId);

@@ -173,7 +173,7 @@ row_count() {
     sqlite3 "$druv/$1.db" "select (select count(*) from statusesconf) + (select min(count(*), 1) from version)
         + (select count(*) from users) + (select count(*) from clients) + (select count(*) from typesconf)
         + (select count(*) from fieldsconf)
-        + (select count(*) from repairs join hardware on (hardware.iId = repairs.iHardwareId))"
+        + (select count(*) from repairs left join hardware on (hardware.iId = repairs.iHardwareId))"
 }
 
 entry() { # entry ENGINE NAME: the runner's database entry

@@ -148,10 +148,10 @@ char* putTimestamp(char* p, std::int64_t seconds) {
 
 [[noreturn]] void invalidInteger(std::string_view text) {
     std::string message;
-    message.reserve(text.size() + 24);
+    message.reserve(text.size() + 48);
     message += '"';
     message += text;
-    message += "\" is an invalid integer";
+    message += "\" nie jest poprawną liczbą całkowitą";
     throw ConversionError(message);
 }
 

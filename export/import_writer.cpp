@@ -19,11 +19,11 @@ namespace {
 std::string Describe(int error) {
     switch (error) {
         case ENOSPC:
-            return "Disk full (" + std::string(std::strerror(error)) + ")";
+            return "Dysk pełny (" + std::string(std::strerror(error)) + ")";
         case EACCES:
         case EPERM:
         case EROFS:
-            return "Access denied (" + std::string(std::strerror(error)) + ")";
+            return "Brak dostępu (" + std::string(std::strerror(error)) + ")";
         default:
             return std::strerror(error);
     }
@@ -39,7 +39,7 @@ ImportWriter::ImportWriter(std::string path) : path_(std::move(path)) {
     file_.reset(CreateNewFile(temp_path_));
     if (!file_) {
         const int error = errno;
-        throw FileError("Cannot create \"" + path_ + "\": " + Describe(error));
+        throw FileError("Nie można utworzyć pliku \"" + path_ + "\": " + Describe(error));
     }
     // The buffer below is the only one: the stream passes large blocks straight through.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
@@ -56,7 +56,7 @@ ImportWriter::~ImportWriter() {
 
 void ImportWriter::FailWithErrno(int error) {
     if (error == 0) error = EIO;
-    throw FileError("Cannot write \"" + path_ + "\": " + Describe(error));
+    throw FileError("Nie można zapisać pliku \"" + path_ + "\": " + Describe(error));
 }
 
 void ImportWriter::Flush() {
@@ -86,7 +86,7 @@ void ImportWriter::Commit() {
     const int closed = std::fclose(file_.release());
     if (closed != 0) FailWithErrno(errno);
     if (const int error = RenameOver(temp_path_, path_); error != 0) {
-        throw FileError("Cannot replace \"" + path_ + "\": " + Describe(error));
+        throw FileError("Nie można zastąpić pliku \"" + path_ + "\": " + Describe(error));
     }
     committed_ = true;
 }

@@ -9,7 +9,7 @@ constexpr const char* kOrdersQuery =
     "select repairs.iId, sNum, iAddDate, iEndDate, sCost, sDefect, sSolution, sComment, iClientId, "
     "iSubmitterId, iTechnicanId, sHName, iHType, sField1, sField2, sField3, sField4, sField5, sField6, "
     "sField7, sField8, sField9, sField10, sField11, sField12, sField13, sField14, iStatus, iStoreStatus, "
-    "iType from repairs join hardware on (hardware.iId = repairs.iHardwareId)";
+    "iType from repairs left join hardware on (hardware.iId = repairs.iHardwareId)";
 
 constexpr int kFirstFieldColumn = 12;  // column of sField1 is 12 + 1
 constexpr int kSerialField = 3;        // sField3 is the serial number, not a custom field
@@ -39,9 +39,11 @@ std::array<FieldBlock, 13> MakeFieldBlocks() {
     return blocks;
 }
 
+// emptyIfZero(escape(id)) into out, which is empty: employee 0 is DRUV's "nobody". The
+// test is on the escaped text, which has dropped what XML cannot carry.
 void AppendEmployeeId(std::string& out, std::string_view id) {
-    // Employee 0 is DRUV's "nobody".
-    if (id != "0") appendEscaped(out, id);
+    appendEscaped(out, id);
+    if (out == "0") out.clear();
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 FilePtr OpenForReading(const std::string& path) { return FilePtr(OpenFileForReading(path)); }
 
 ConfigError ReadError(const std::string& path, int error) {
-    return ConfigError("Cannot read \"" + path + "\": " + std::generic_category().message(error));
+    return ConfigError("Nie można odczytać pliku \"" + path + "\": " + std::generic_category().message(error));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ constexpr unsigned int kConnectTimeoutS = 10;
 constexpr unsigned int kReadWriteTimeoutS = 3600;
 
 [[noreturn]] void Fail(MYSQL* mysql, const std::string& context) {
-    throw DatabaseError(context + ": " + mysql_error(mysql) + " (MySQL error " +
+    throw DatabaseError(context + ": " + mysql_error(mysql) + " (" +
                         std::to_string(mysql_errno(mysql)) + ")");
 }
 
@@ -76,10 +76,10 @@ void MysqlCloser::operator()(MYSQL* mysql) const noexcept { mysql_close(mysql); 
 void MysqlConnection::Open() {
     Close();
     // Checked before anything is sent: the server must not be asked for no database.
-    if (DatabaseName.empty()) throw DatabaseError("No database name is filled in for the MySQL connection");
+    if (DatabaseName.empty()) throw DatabaseError("Nie podano nazwy bazy danych dla połączenia MySQL");
 
     MysqlHandle mysql(mysql_init(nullptr));
-    if (!mysql) throw DatabaseError("Cannot start the MySQL client library: out of memory");
+    if (!mysql) throw DatabaseError("Nie można uruchomić biblioteki klienta MySQL: brak pamięci");
     const unsigned int connect_timeout = kConnectTimeoutS;
     const unsigned int io_timeout = kReadWriteTimeoutS;
     const unsigned int no_local_infile = 0;
@@ -90,7 +90,7 @@ void MysqlConnection::Open() {
 
     if (!mysql_real_connect(mysql.get(), HostName.c_str(), UserName.c_str(), Password.c_str(), nullptr,
                             Port, nullptr, 0)) {
-        Fail(mysql.get(), "Cannot connect to the MySQL server \"" + HostName + "\"");
+        Fail(mysql.get(), "Nie można połączyć się z serwerem MySQL \"" + HostName + "\"");
     }
     // utf8mb4 keeps 4-byte characters such as emoji; older servers only know utf8.
     if (mysql_set_character_set(mysql.get(), "utf8mb4") == 0) {
@@ -98,28 +98,28 @@ void MysqlConnection::Open() {
     } else if (mysql_set_character_set(mysql.get(), "utf8") == 0) {
         charset_ = "utf8";
     } else {
-        Fail(mysql.get(), "Cannot set the character set of the MySQL connection");
+        Fail(mysql.get(), "Nie można ustawić zestawu znaków połączenia MySQL");
     }
     if (mysql_select_db(mysql.get(), DatabaseName.c_str()) != 0) {
-        Fail(mysql.get(), "Cannot open the MySQL database \"" + DatabaseName + "\"");
+        Fail(mysql.get(), "Nie można otworzyć bazy MySQL \"" + DatabaseName + "\"");
     }
     mysql_ = std::move(mysql);
 }
 
 void MysqlConnection::Execute(const std::string& sql) {
-    if (!mysql_) throw DatabaseError("The MySQL connection is not open");
+    if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
     if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) != 0) {
-        Fail(mysql_.get(), "SQL \"" + sql + "\" failed");
+        Fail(mysql_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się");
     }
 }
 
 std::unique_ptr<Cursor> MysqlConnection::Select(const std::string& sql) {
-    if (!mysql_) throw DatabaseError("The MySQL connection is not open");
-    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) != 0) Fail(mysql_.get(), "Query failed");
+    if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
+    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) != 0) Fail(mysql_.get(), "Zapytanie nie powiodło się");
     ResultHandle result(mysql_use_result(mysql_.get()));
     if (!result) {
-        if (mysql_errno(mysql_.get()) != 0) Fail(mysql_.get(), "Query failed");
-        throw DatabaseError("Query failed: the statement returns no rows");
+        if (mysql_errno(mysql_.get()) != 0) Fail(mysql_.get(), "Zapytanie nie powiodło się");
+        throw DatabaseError("Zapytanie nie powiodło się: polecenie nie zwraca wierszy");
     }
     return std::make_unique<MysqlCursor>(mysql_.get(), std::move(result));
 }

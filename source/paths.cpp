@@ -48,7 +48,7 @@ std::string WorkingDirectory() {
 #ifdef _WIN32
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    if (error) throw FileError("Cannot determine the current folder: " + error.message());
+    if (error) throw FileError("Nie można ustalić bieżącego folderu: " + error.message());
     const std::u8string text = current.u8string();
     return std::string(text.begin(), text.end());
 #else
@@ -59,7 +59,7 @@ std::string WorkingDirectory() {
             return buffer;
         }
         if (errno != ERANGE) {
-            throw FileError("Cannot determine the current folder: " +
+            throw FileError("Nie można ustalić bieżącego folderu: " +
                             std::generic_category().message(errno));
         }
         buffer.resize(buffer.size() * 2);

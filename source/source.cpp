@@ -7,13 +7,13 @@
 namespace fixora {
 
 void SqlTransaction::Bind(Connection* connection) {
-    if (active_) throw DatabaseError("Cannot change the database of an active transaction");
+    if (active_) throw DatabaseError("Nie można zmienić bazy danych aktywnej transakcji");
     connection_ = connection;
 }
 
 void SqlTransaction::StartTransaction() {
-    if (!connection_) throw DatabaseError("The transaction has no database");
-    if (active_) throw DatabaseError("The transaction is already active");
+    if (!connection_) throw DatabaseError("Transakcja nie ma bazy danych");
+    if (active_) throw DatabaseError("Transakcja jest już aktywna");
     connection_->Execute("BEGIN");
     active_ = true;
 }
@@ -36,7 +36,7 @@ void SqlTransaction::Rollback() noexcept {
 
 void SqlQuery::Open() {
     Close();
-    if (!connection_) throw DatabaseError("The query has no database");
+    if (!connection_) throw DatabaseError("Zapytanie nie ma bazy danych");
     cursor_ = connection_->Select(SQL);
 }
 
@@ -48,7 +48,7 @@ Source::~Source() {
 Connection* Source::ConnectionFor(const std::string& engine) {
     if (engine == "MySQL") return &MySQLConnection1;
     if (engine == "SQLite") return &SQLite3Connection1;
-    throw DatabaseError("Unsupported database engine \"" + engine + "\"");
+    throw DatabaseError("Nieobsługiwany rodzaj bazy danych \"" + engine + "\"");
 }
 
 void Source::OpenSource(const std::string& engine, const SourceValues& values) {

@@ -19,7 +19,7 @@ constexpr int kBusyTimeoutMs = 5000;
 [[noreturn]] void Fail(sqlite3* db, const std::string& context) {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    throw DatabaseError(context + ": " + message + " (SQLite error " + std::to_string(code) + ")");
+    throw DatabaseError(context + ": " + message + " (" + std::to_string(code) + ")");
 }
 
 struct StatementFinalizer {
@@ -66,7 +66,7 @@ public:
     bool Next(SourceRow& row) override {
         const int rc = sqlite3_step(statement_.get());
         if (rc == SQLITE_DONE) return false;
-        if (rc != SQLITE_ROW) Fail(db_, "Reading a row failed");
+        if (rc != SQLITE_ROW) Fail(db_, "Odczyt wiersza nie powiódł się");
         if (row.columnCount() != columns_) row.resize(columns_, integer_columns_);
         sqlite3_stmt* statement = statement_.get();
         for (int i = 0; i < columns_; ++i) {
@@ -79,7 +79,7 @@ public:
             }
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
             if (!text) {
-                if (sqlite3_errcode(db_) == SQLITE_NOMEM) Fail(db_, "Reading a value failed");
+                if (sqlite3_errcode(db_) == SQLITE_NOMEM) Fail(db_, "Odczyt wartości nie powiódł się");
                 row.set(i, {});
                 continue;
             }
@@ -111,26 +111,26 @@ void SqliteConnection::Open(const std::string& path) {
                                    nullptr);
     // The handle exists even when the open failed: own it before looking at rc.
     SqliteHandle db(raw);
-    if (rc != SQLITE_OK) Fail(db.get(), "Cannot open the SQLite database \"" + path + "\"");
+    if (rc != SQLITE_OK) Fail(db.get(), "Nie można otworzyć bazy SQLite \"" + path + "\"");
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     sqlite3_extended_result_codes(db.get(), 1);
     db_ = std::move(db);
 }
 
 void SqliteConnection::Execute(const std::string& sql) {
-    if (!db_) throw DatabaseError("The SQLite database is not open");
+    if (!db_) throw DatabaseError("Baza SQLite nie jest otwarta");
     if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail(db_.get(), "SQL \"" + sql + "\" failed");
+        Fail(db_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się");
     }
 }
 
 std::unique_ptr<Cursor> SqliteConnection::Select(const std::string& sql) {
-    if (!db_) throw DatabaseError("The SQLite database is not open");
+    if (!db_) throw DatabaseError("Baza SQLite nie jest otwarta");
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
     StatementHandle statement(raw);
-    if (rc != SQLITE_OK) Fail(db_.get(), "Query failed");
-    if (!statement) throw DatabaseError("Query failed: the SQL text holds no statement");
+    if (rc != SQLITE_OK) Fail(db_.get(), "Zapytanie nie powiodło się");
+    if (!statement) throw DatabaseError("Zapytanie nie powiodło się: tekst SQL nie zawiera polecenia");
     return std::make_unique<SqliteCursor>(db_.get(), std::move(statement));
 }
 

@@ -3,30 +3,81 @@
 //   headless-export DRUV_FOLDER "ENTRY"    connects to ENTRY and exports into the
 //                                          working directory, printing the log
 //   headless-export --version
+// Folder and entry are taken as bytes, as config.ini and the file system hold them.
 // Exit code 0 only when both steps ran to the end and the import file is complete;
-// where the window would show its error report, the text goes to standard error.
+// 1 for any failure (where the window would show its error report, the text goes
+// to standard error); 2 for wrong arguments.
 #include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
 #include <QPushButton>
-#include <QStringList>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
 
 #include "app/error_report.h"
 #include "app/product.h"
 #include "app/unit1.h"
 #include "app/unit2.h"
 #include "app/version_option.h"
+#include "source/paths.h"
 #include "tools/operator_steps.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "Użycie: headless-export FOLDER_DRUV [WPIS]\n"
+    "  bez WPISU: wypisuje bazy danych z config.ini folderu DRUV, po jednej w wierszu\n"
+    "  z WPISEM:  łączy się z tą bazą i zapisuje plik importu w bieżącym folderze,\n"
+    "             wypisując dziennik okna\n"
+    "       headless-export --version   wypisuje wersję programu\n"
+    "Kody wyjścia: 0 plik importu kompletny (lub lista wypisana), 1 błąd, 2 złe argumenty.\n";
 
 // Standard output carries the log and standard error the error texts, nothing else.
 void KeepOutputClean(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+std::filesystem::path NativePath(const std::string& bytes) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
+#else
+    return std::filesystem::path(bytes);
+#endif
+}
+
+// The program's arguments as bytes: as given elsewhere, as UTF-8 on Windows.
+std::string Argument(char** argv, int i) {
+#ifdef _WIN32
+    return QCoreApplication::arguments().at(i).toStdString();
+#else
+    return argv[i];
+#endif
+}
+
+// Where the window would list nothing and say nothing, a script needs to hear why.
+bool CheckFolder(const std::string& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(NativePath(folder), error)) {
+        std::cerr << "Folder DRUV nie istnieje: " << folder << '\n';
+        return false;
+    }
+    if (!std::filesystem::exists(NativePath(fixora::JoinPath(folder, "config.ini")), error)) {
+        std::cerr << "W folderze DRUV nie ma pliku config.ini: " << folder << '\n';
+        return false;
+    }
+    return true;
+}
+
+// One line on standard output; false when it could not be written (closed, device full).
+bool WriteLine(const std::string& line) {
+    std::cout << line << '\n' << std::flush;
+    return static_cast<bool>(std::cout);
 }
 
 }  // namespace
@@ -37,14 +88,25 @@ int main(int argc, char** argv) {
     // A file-size limit must end in a file error, not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+#ifdef SIGPIPE
+    // A reader that went away makes the write fail, which ends the run with 1.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << kUsage << std::flush;
+        return std::cout ? 0 : 1;
+    }
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: headless-export DRUV_FOLDER [ENTRY]\n";
+        std::cerr << kUsage;
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Whatever the caller's environment names: the runner never shows a window.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(KeepOutputClean);
     QApplication::setApplicationName(QString::fromUtf8(fixora::product::kApplicationTitle));
     QApplication application(argc, argv);
+    const std::string folder = Argument(argv, 1);
+    if (!CheckFolder(folder)) return 1;
 
     bool reported = false;
     fixora::ErrorReport::Redirect([&reported](const QString& text) {
@@ -57,25 +119,33 @@ int main(int argc, char** argv) {
     fixora::TForm1 Form1;
     fixora::TForm2 Form2(&Form1);
     Form1.SetChooser(&Form2);
-    QObject::connect(&Form1, &fixora::TForm1::Logged, [](const QString& line) {
-        std::cout << line.toStdString() << '\n' << std::flush;
+    bool output_failed = false;
+    QObject::connect(&Form1, &fixora::TForm1::Logged, [&output_failed](const QString& line) {
+        if (!output_failed && !WriteLine(line.toStdString())) output_failed = true;
     });
+    const auto entries = [&Form1] {
+        std::vector<std::string> listed;
+        for (int i = 0; i < Form1.ComboBox1->count(); ++i)
+            listed.push_back(Form1.ComboBox1->itemData(i).toByteArray().toStdString());
+        return listed;
+    };
 
-    // From the wide command line on Windows: the narrow argv loses letters outside
-    // the ANSI code page.
-    const QStringList arguments = QCoreApplication::arguments();
-    fixora::tools::Browse(Form1, arguments.at(1));
+    fixora::tools::Browse(Form1, folder);
     if (argc == 2) {
-        for (int i = 0; i < Form1.ComboBox1->count(); ++i) {
-            std::cout << Form1.ComboBox1->itemText(i).toStdString() << '\n';
+        for (const std::string& entry : entries()) {
+            if (!WriteLine(entry)) return 1;
         }
-        std::cout << std::flush;
         return reported ? 1 : 0;
     }
     if (reported) return 1;
-    fixora::tools::ChooseEntry(Form1, arguments.at(2));
+    const bool listed = fixora::tools::ChooseEntry(Form1, Argument(argv, 2));
     Form1.Button3->click();
-    if (reported || !Form1.Button2->isEnabled()) return 1;
+    if (!listed) {
+        std::cerr << "Bazy danych w config.ini:\n";
+        for (const std::string& entry : entries()) std::cerr << entry << '\n';
+        std::cerr << std::flush;
+    }
+    if (reported || output_failed || !Form1.Button2->isEnabled()) return 1;
     Form1.Button2->click();
-    return !reported && Form1.LastExportComplete() ? 0 : 1;
+    return !reported && !output_failed && Form1.LastExportComplete() ? 0 : 1;
 }

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     Form1.show();
     QApplication::processEvents();
 
-    fixora::tools::Browse(Form1, QString::fromLocal8Bit(argv[1]));
-    fixora::tools::ChooseEntry(Form1, QString::fromLocal8Bit(argv[2]));
+    fixora::tools::Browse(Form1, argv[1]);
+    fixora::tools::ChooseEntry(Form1, argv[2]);
     Form1.Button3->click();
     Form1.Button2->click();
     if (reported || !Form1.LastExportComplete()) return 1;

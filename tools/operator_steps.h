@@ -1,26 +1,28 @@
 #pragma once
 
 // What an operator does in the main window, for the tools that drive it without one.
+#include <QByteArray>
 #include <QComboBox>
 #include <QPushButton>
 #include <QString>
+#include <string>
 
 #include "app/folder_chooser.h"
 #include "app/unit1.h"
 
 namespace fixora::tools {
 
-// "Przeglądaj", answering the chooser with folder.
-inline void Browse(TForm1& form, const QString& folder) {
-    FolderChooser::SetNextFolder(folder);
+// "Przeglądaj", answering the chooser with the folder's own bytes.
+inline void Browse(TForm1& form, const std::string& folder) {
+    FolderChooser::SetNextFolderBytes(folder);
     form.Button1->click();
 }
 
-// Picks entry from the list when it is listed; otherwise types it, which selects nothing.
-inline void ChooseEntry(TForm1& form, const QString& entry) {
-    const int index = form.ComboBox1->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
+// Picks the entry with exactly these bytes; false, with nothing chosen, when none is listed.
+inline bool ChooseEntry(TForm1& form, const std::string& entry) {
+    const int index = form.ComboBox1->findData(QByteArray::fromStdString(entry));
     form.ComboBox1->setCurrentIndex(index);
-    if (index < 0) form.ComboBox1->setEditText(entry);
+    return index >= 0;
 }
 
 }  // namespace fixora::tools

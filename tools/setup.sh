@@ -10,7 +10,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libsqlite3-dev sqlite3
     libmariadb-dev
-    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core qt6-translations-l10n
+    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    qt6-translations-l10n  # Qt's own texts in Polish
 )
 if [ "${1:-}" != --wizard ]; then
     packages+=(

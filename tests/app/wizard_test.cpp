@@ -4,8 +4,11 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,13 +16,16 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "app/display_text.h"
 #include "app/error_report.h"
 #include "app/product.h"
+#include "app/qt_translations.h"
 #include "export/export_run.h"
 #include "tests/support/test_support.h"
 
@@ -51,6 +57,26 @@ QString ClosingLine(const std::string& working_directory) {
            QString::fromStdString(working_directory + "/" + fixora::kImportFileName);
 }
 
+// Far wider than its column of 150 pixels.
+const std::string kLongStatus = "Czeka na części od dostawcy z zagranicy, zamówione u producenta";
+
+// What a complete export adds to the log, after the connect step's lines.
+QStringList CompleteExportLog(const std::string& working_directory) {
+    return Lines(fixora::test::kExportLog)
+           << QStringLiteral("Zakonczono") << QString(54, QLatin1Char('-'))
+           << ClosingLine(working_directory);
+}
+
+// The import file in work, with the export moment of the hand-written expected file.
+QByteArray WrittenImport(const TempDir& work) {
+    return QByteArray::fromStdString(
+        fixora::test::WithExportMoment(fixora::test::ReadFile(work / fixora::kImportFileName)));
+}
+
+QByteArray ExpectedImport() {
+    return QByteArray::fromStdString(fixora::test::ExpectedImport("druv_fixture.expected.xml"));
+}
+
 QByteArray FileBytes(const std::string& path) {
     return QByteArray::fromStdString(fixora::test::ReadFile(path));
 }
@@ -76,12 +102,22 @@ class WizardTest : public QObject {
     void BrowsingAppendsTheEntries();
     void FailureHandling_data();
     void FailureHandling();
+    void ExportReadsTheChosenEntry_data();
+    void ExportReadsTheChosenEntry();
     void ErrorReportIsAModalMessageBox();
+    void QtTextsArePolish();
+    void DisplayText_data();
+    void DisplayText();
+    void EntriesAndFolderKeepTheirBytes();
     void ChoiceReachesTheExport_data();
     void ChoiceReachesTheExport();
     void LastChoiceGoesToTheRowSelectedLast();
     void TitleRowIsNeverOverwritten();
     void LogLineIsPaintedAtOnce();
+    void TabLeavesTheControl_data();
+    void TabLeavesTheControl();
+    void StatusNameShowsWholeAsTooltip();
+    void WindowCarriesTheLogo();
     void GridModelIsConsistent();
 
   private:
@@ -90,6 +126,8 @@ class WizardTest : public QObject {
     std::unique_ptr<TempDir> shop_;
     std::unique_ptr<TempDir> other_;
     std::unique_ptr<TempDir> empty_;
+    // Two SQLite databases, a MySQL entry that cannot connect, an unsupported engine.
+    std::unique_ptr<TempDir> two_;
     std::unique_ptr<TempDir> work_;
     std::unique_ptr<fixora::test::WorkingDirectoryScope> in_work_;
     std::unique_ptr<Wizard> wizard_;
@@ -100,6 +138,13 @@ void WizardTest::initTestCase() {
     shop_ = std::make_unique<TempDir>();
     other_ = std::make_unique<TempDir>();
     empty_ = std::make_unique<TempDir>();
+    two_ = std::make_unique<TempDir>();
+    fixora::test::CreateSqliteDatabase(*two_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    fixora::test::CreateSqliteDatabase(*two_ / "druga.db", {"druv_schema.sql"});
+    fixora::test::ExecuteSqlite(*two_ / "druga.db",
+                                "insert into version values ('9.9', 1);"
+                                "insert into statusesconf values (3, '" +
+                                    kLongStatus + "')");
     fixora::test::CreateSqliteDatabase(*shop_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
     fixora::test::WriteFile(
         *shop_ / "config.ini",
@@ -117,6 +162,17 @@ void WizardTest::initTestCase() {
 }
 
 void WizardTest::init() {
+    // Rewritten for every case: a step may change it.
+    fixora::test::WriteFile(
+        *two_ / "config.ini",
+        "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\ndbfile=druv.db\n"
+        "[db_1]\ndescription=Druga\ndatabase=druga.db\nengine=SQLite\ndbfile=druga.db\n"
+        "[db_2]\ndescription=Zły port\ndatabase=druv\nengine=MySQL\nhostname=127.0.0.1\n"
+        "port=abc\nusername=u\npassword=p\n"
+        "[db_3]\ndescription=Stara\ndatabase=fb\nengine=Firebird\n"
+        // Nothing listens on port 1: the server refuses at once.
+        "[db_4]\ndescription=Nikt nie słucha\ndatabase=druv\nengine=MySQL\nhostname=127.0.0.1\n"
+        "port=1\nusername=u\npassword=p\n");
     work_ = std::make_unique<TempDir>();
     in_work_ = std::make_unique<fixora::test::WorkingDirectoryScope>(work_->path());
     wizard_ = std::make_unique<Wizard>();
@@ -155,13 +211,9 @@ void WizardTest::StepsAlongAWholeRun() {
 
     wizard_->Export();
     QCOMPARE(wizard_->errors(), QStringList());
-    QStringList log = ConnectLog("db_0", "Sklep", "SQLite") << kReady;
-    log << Lines(fixora::test::kExportLog) << QStringLiteral("Zakonczono")
-        << QString(54, QLatin1Char('-')) << ClosingLine(work_->path());
-    QCOMPARE(wizard_->Log(), log);
-    QCOMPARE(QByteArray::fromStdString(fixora::test::WithExportMoment(
-                 fixora::test::ReadFile(*work_ / fixora::kImportFileName))),
-             QByteArray::fromStdString(fixora::test::ExpectedImport("druv_fixture.expected.xml")));
+    QCOMPARE(wizard_->Log(),
+             (ConnectLog("db_0", "Sklep", "SQLite") << kReady) + CompleteExportLog(work_->path()));
+    QCOMPARE(WrittenImport(*work_), ExpectedImport());
     QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1234"));
     QVERIFY(form.Button2->isEnabled());
 }
@@ -206,12 +258,17 @@ void WizardTest::BrowsingAppendsTheEntries() {
     QCOMPARE(wizard_->errors(), QStringList());
 }
 
-// Steps: "browse shop|other", "pick N", "type TEXT", "clear" (no entry selected),
-// "connect", "export".
+// Steps: "browse shop|other|two", "pick N", "type TEXT", "clear" (no entry selected),
+// "connect", "export", "change two" (its config.ini: entry 0 becomes unsupported).
 void WizardTest::Run(const QString& step) {
     const QString argument = step.section(QLatin1Char(' '), 1);
     if (step == QLatin1String("browse shop")) return wizard_->Browse(shop_->path());
     if (step == QLatin1String("browse other")) return wizard_->Browse(other_->path());
+    if (step == QLatin1String("browse two")) return wizard_->Browse(two_->path());
+    if (step == QLatin1String("change two")) {
+        return fixora::test::WriteFile(
+            *two_ / "config.ini", "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=Firebird\n");
+    }
     if (step.startsWith(QLatin1String("pick "))) return wizard_->Choose(argument.toInt());
     if (step.startsWith(QLatin1String("type "))) return wizard_->Type(argument);
     if (step == QLatin1String("clear")) return wizard_->Choose(-1);
@@ -257,13 +314,22 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("failed connect after a good one")
         << QStringList{"browse shop", "pick 0", "connect", "pick 4", "connect"}
         << (shop_connected + ConnectLog("db_4", "Zły port", "MySQL"))
-        << QStringList{"\"abc\" is an invalid integer"} << true << 6 << 5;
+        << QStringList{"\"abc\" nie jest poprawną liczbą całkowitą"} << false << 6 << 5;
+    // "Dalej" is disabled once the chosen entry is not the connected one: no click gets through.
     QTest::newRow("export with nothing chosen")
         << QStringList{"browse shop", "pick 0", "connect", "clear", "export"} << shop_connected
-        << out_of_bounds << true << 6 << 5;
+        << QStringList() << false << 6 << 5;
     QTest::newRow("export of an entry from an earlier folder")
         << QStringList{"browse shop", "pick 0", "connect", "browse other", "export"}
-        << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 6;
+        << shop_connected << QStringList() << false << 6 << 6;
+    QTest::newRow("export after config.ini changed")
+        << QStringList{"browse two", "pick 0", "connect", "change two", "export"}
+        << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 5;
+    QTest::newRow("MySQL server refuses")
+        << QStringList{"browse two", "pick 4", "connect"}
+        << ConnectLog("db_4", "Nikt nie słucha", "MySQL")
+        << QStringList{"Nie można połączyć się z serwerem MySQL \"127.0.0.1\": Can't connect to"}
+        << false << 1 << 5;
 }
 
 void WizardTest::FailureHandling() {
@@ -288,6 +354,125 @@ void WizardTest::FailureHandling() {
     // Typing never adds an entry.
     QCOMPARE(wizard_->form().ComboBox1->count(), entries);
     QCOMPARE(work_->List(), std::vector<std::string>());
+}
+
+void WizardTest::ExportReadsTheChosenEntry_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("exportEnabled");
+    // The app_version of the file written by the last "export" step; empty: no file.
+    QTest::addColumn<QString>("fileFrom");
+
+    const QString shop = QStringLiteral("2.5 R&amp;D");
+    const QString second = QStringLiteral("9.9");
+    const QStringList connected = {"browse two", "pick 0", "connect"};
+    const QStringList failed = connected + QStringList{"pick 2", "connect"};
+    const QStringList none;
+
+    QTest::newRow("connect ok") << connected + QStringList{"export"} << true << shop;
+    QTest::newRow("connect another")
+        << connected + QStringList{"pick 1", "connect", "export"} << true << second;
+    QTest::newRow("choose another")
+        << connected + QStringList{"pick 1", "export"} << false << QString();
+    QTest::newRow("choose back") << connected + QStringList{"pick 1", "pick 0", "export"} << true
+                                 << shop;
+    QTest::newRow("type another") << connected +
+                                         QStringList{"clear", "type Druga: druga.db", "export"}
+                                  << false << QString();
+    QTest::newRow("type the connected entry")
+        << connected + QStringList{"clear", "type Sklep: druv.db", "export"} << true << shop;
+    QTest::newRow("connect fails") << failed + QStringList{"export"} << false << QString();
+    QTest::newRow("choose back after a failed connect")
+        << failed + QStringList{"pick 0", "export"} << false << QString();
+    QTest::newRow("connect again after a failed connect")
+        << failed + QStringList{"pick 0", "connect", "export"} << true << shop;
+    QTest::newRow("unsupported engine")
+        << connected + QStringList{"pick 3", "connect", "pick 0", "export"} << false << QString();
+    QTest::newRow("connect with nothing chosen")
+        << connected + QStringList{"clear", "connect", "pick 0", "export"} << false << QString();
+    QTest::newRow("the same folder again")
+        << connected + QStringList{"browse two", "export"} << true << shop;
+    QTest::newRow("another folder")
+        << connected + QStringList{"browse other", "export"} << false << QString();
+    QTest::newRow("never connected")
+        << QStringList{"browse two", "pick 0", "export"} << false << QString();
+}
+
+void WizardTest::ExportReadsTheChosenEntry() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, exportEnabled);
+    QFETCH(QString, fileFrom);
+
+    for (const QString& step : steps) Run(step);
+
+    QCOMPARE(wizard_->form().Button2->isEnabled(), exportEnabled);
+    const std::string file = *work_ / fixora::kImportFileName;
+    if (fileFrom.isEmpty()) {
+        QVERIFY(!std::filesystem::exists(file));
+    } else {
+        QVERIFY(FileBytes(file).contains("<app_version>" + fileFrom.toUtf8() + "</app_version>"));
+    }
+}
+
+void WizardTest::DisplayText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ascii") << QByteArray("Sklep: druv.db") << QStringLiteral("Sklep: druv.db");
+    QTest::newRow("utf-8") << QByteArray("Serwis g\xc5\x82\xc3\xb3wny")
+                           << QStringLiteral("Serwis główny");
+    QTest::newRow("windows-1250") << QByteArray("Serwis g\xb3\xf3wny")
+                                  << QStringLiteral("Serwis główny");
+    QTest::newRow("windows-1250 letters")
+        << QByteArray("\xa5\xc6\xca\xa3\xd1\x8c\x8f\xaf\x9c\x9f\xbf")
+        << QStringLiteral("ĄĆĘŁŃŚŹŻśźż");
+    // One invalid byte makes the whole text Windows-1250, the UTF-8 pair included.
+    QTest::newRow("mixed") << QByteArray("\xc5\x82 \xb3") << QStringLiteral("Ĺ‚ ł");
+    QTest::newRow("undefined byte") << QByteArray("a\x81") << QStringLiteral("a\uFFFD");
+    QTest::newRow("byte order mark kept")
+        << QByteArray("\xef\xbb\xbfx") << QStringLiteral("\uFEFFx");
+}
+
+void WizardTest::DisplayText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QCOMPARE(fixora::DisplayText(bytes.toStdString()), shown);
+}
+
+// config.ini written by a Windows program in Windows-1250, in a folder whose name is
+// not UTF-8, chosen through the folder chooser (which shows such a name lossily).
+void WizardTest::EntriesAndFolderKeepTheirBytes() {
+    TempDir parent;
+    const std::string folder = parent / "Serwis g\xb3\xf3wny";
+    std::filesystem::create_directory(folder);
+    fixora::test::CreateSqliteDatabase(folder + "/druv.db",
+                                       {"druv_schema.sql", "druv_fixture.sql"});
+    fixora::test::WriteFile(
+        folder + "/config.ini",
+        "[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\n"
+        "engine=SQLite\r\ndbfile=druv.db\r\n"
+        // Shown the same, but other bytes: another entry.
+        "[db_1]\r\ndescription=Serwis g\xc5\x82\xc3\xb3wny\r\ndatabase=druv.db\r\n"
+        "engine=Firebird\r\n");
+    fixora::TForm1& form = wizard_->form();
+    wizard_->Browse(folder);
+    QCOMPARE(form.Edit1->text(),
+             QString::fromStdString(parent.path()) + QStringLiteral("/Serwis główny"));
+    QCOMPARE(form.SelectDirectoryDialog1.Folder, folder);
+    QCOMPARE(form.ComboBox1->count(), 2);
+    QCOMPARE(form.ComboBox1->itemText(0), QStringLiteral("Serwis główny: druv.db"));
+    QCOMPARE(form.ComboBox1->itemText(1), QStringLiteral("Serwis główny: druv.db"));
+
+    wizard_->Choose(1);
+    wizard_->Connect();
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QCOMPARE(wizard_->errors(), QStringList());
+    QVERIFY(form.Button2->isEnabled());
+    wizard_->Export();
+    QCOMPARE(wizard_->errors(), QStringList());
+    QStringList log = ConnectLog("db_1", "Serwis główny", "Firebird") << Unsupported("Firebird");
+    log << ConnectLog("db_0", "Serwis główny", "SQLite") << kReady;
+    QCOMPARE(wizard_->Log(), log + CompleteExportLog(work_->path()));
+    QCOMPARE(WrittenImport(*work_), ExpectedImport());
 }
 
 void WizardTest::ErrorReportIsAModalMessageBox() {
@@ -316,6 +501,18 @@ void WizardTest::ErrorReportIsAModalMessageBox() {
     QVERIFY(wizard_->form().isVisible());
     QCOMPARE(wizard_->Log(), QStringList());
     QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1234"));
+}
+
+void WizardTest::QtTextsArePolish() {
+    QVERIFY(fixora::LoadQtTranslations(*QCoreApplication::instance()));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
+    // The log panel's own context menu.
+    const std::unique_ptr<QMenu> menu(wizard_->form().Memo1->createStandardContextMenu());
+    QStringList actions;
+    for (const QAction* action : menu->actions())
+        actions << action->text().section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(actions.contains(QStringLiteral("&Cofnij")), qPrintable(actions.join(", ")));
 }
 
 void WizardTest::ChoiceReachesTheExport_data() {
@@ -439,6 +636,66 @@ void WizardTest::LogLineIsPaintedAtOnce() {
     wizard_->form().PerformLog("Naprawy sprzetu...");
     // No event was processed in between: the line is on screen before the export goes on.
     QVERIFY(counter.paints > 0);
+}
+
+void WizardTest::TabLeavesTheControl_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("log panel") << QStringLiteral("Memo1");
+    QTest::newRow("grid") << QStringLiteral("StringGrid1");
+}
+
+void WizardTest::TabLeavesTheControl() {
+    QFETCH(QString, control);
+    fixora::TForm1& form = wizard_->form();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    wizard_->ClickRow(1);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget* widget = form.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    widget->setFocus(Qt::TabFocusReason);
+    QVERIFY(widget->hasFocus());
+    const QString log = form.Memo1->toPlainText();
+
+    QTest::keyClick(widget, Qt::Key_Tab);
+    QVERIFY(!widget->hasFocus());
+    QCOMPARE(form.Memo1->toPlainText(), log);
+    QCOMPARE(form.EditingRow, 1);
+}
+
+void WizardTest::StatusNameShowsWholeAsTooltip() {
+    fixora::TForm1& form = wizard_->form();
+    QTableView* grid = form.StringGrid1;
+    const auto tooltip_of_first_name = [&] {
+        QToolTip::hideText();
+        const QPoint at = grid->visualRect(grid->model()->index(0, 2)).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    wizard_->Browse(two_->path());
+    wizard_->Choose(1);
+    wizard_->Connect();
+    QCOMPARE(wizard_->DataRows(), 1);
+    const QString whole = QString::fromStdString(kLongStatus);
+    QVERIFY(grid->fontMetrics().horizontalAdvance(whole) > grid->columnWidth(2));
+    QCOMPARE(tooltip_of_first_name(), whole);
+
+    // A name that fits needs none.
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QCOMPARE(wizard_->Cell(2, 1), QStringLiteral("Przyjęte"));
+    QCOMPARE(tooltip_of_first_name(), QString());
+    QToolTip::hideText();
+}
+
+void WizardTest::WindowCarriesTheLogo() {
+    const QIcon icon = wizard_->form().windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.pixmap(64).toImage().convertToFormat(QImage::Format_ARGB32),
+             wizard_->form().Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void WizardTest::GridModelIsConsistent() {

@@ -121,7 +121,8 @@ TEST(IniFileTest, FolderInPlaceOfFileThrows) {
         ReadSectionValue(folder.path(), "db_0", "database");
         FAIL() << "no ConfigError";
     } catch (const ConfigError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot read \"" + folder.ConfigPath() + "\": " + reason);
+        EXPECT_EQ(std::string(error.what()),
+                  "Nie można odczytać pliku \"" + folder.ConfigPath() + "\": " + reason);
     }
 }
 
@@ -135,7 +136,7 @@ TEST(IniFileTest, FileWithoutPermissionThrows) {
         try {
             IniFile::Load(folder.ConfigPath());
         } catch (const ConfigError& error) {
-            return std::string(error.what()) == "Cannot read \"" + folder.ConfigPath() + "\": Permission denied";
+            return std::string(error.what()) == "Nie można odczytać pliku \"" + folder.ConfigPath() + "\": Permission denied";
         }
         return false;
     };

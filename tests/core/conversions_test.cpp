@@ -210,7 +210,7 @@ TEST(ConversionsStrToInt32, RefusedWithMessageNamingTheText) {
             StrToInt32(text);
             ADD_FAILURE() << "accepted: " << text;
         } catch (const ConversionError& e) {
-            EXPECT_STREQ(e.what(), ("\"" + text + "\" is an invalid integer").c_str());
+            EXPECT_STREQ(e.what(), ("\"" + text + "\" nie jest poprawną liczbą całkowitą").c_str());
         }
     }
 }
@@ -265,7 +265,7 @@ TEST(ConversionsDate, FormatDateRefusesWhatIsNotAnInteger) {
             FormatDate(text);
             ADD_FAILURE() << "accepted: " << text;
         } catch (const ConversionError& e) {
-            EXPECT_STREQ(e.what(), ("\"" + text + "\" is an invalid integer").c_str());
+            EXPECT_STREQ(e.what(), ("\"" + text + "\" nie jest poprawną liczbą całkowitą").c_str());
         }
     }
     std::string out = "kept";

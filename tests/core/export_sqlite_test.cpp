@@ -66,6 +66,18 @@ TEST_F(SqliteExportTest, EmptyVersionTableGivesNoVersionLine) {
     EXPECT_EQ(log_.lines.at(1), "Pracownicy...");
 }
 
+TEST_F(SqliteExportTest, EmployeeIdIsTestedForZeroAfterEscaping) {
+    // Escaping drops the control byte, so both ids read as "0": nobody.
+    test::ExecuteSqlite(druv_ / "druv.db",
+                        "update repairs set iSubmitterId = CAST(X'3001' AS TEXT), "
+                        "iTechnicanId = CAST(X'1F30' AS TEXT) where iId = 57");
+    ASSERT_TRUE(Export());
+    EXPECT_NE(test::ReadFile(work_ / kImportFileName).find("<customer_id>1</customer_id>\r\n"
+                                                           "      <creator_employee_id></creator_employee_id>\r\n"
+                                                           "      <assigned_employee_id></assigned_employee_id>\r\n"),
+              std::string::npos);
+}
+
 // A failure part-way: the earlier import file stays exactly as it was, nothing else
 // is left in the working directory, no lock stays on the database, and the next
 // run (after connecting again) writes a complete file.
@@ -107,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, SqliteExportFaultTest,
     ::testing::Values(
         MidExportFault{"InvalidStartDate", "update repairs set iAddDate = '12a' where iId = 59",
-                       "\"12a\" is an invalid integer"},
+                       "\"12a\" nie jest poprawną liczbą całkowitą"},
         MidExportFault{"InvalidEndDate", "update repairs set iEndDate = '2147483648' where iId = 61",
-                       "\"2147483648\" is an invalid integer"},
+                       "\"2147483648\" nie jest poprawną liczbą całkowitą"},
         MidExportFault{"MissingTable", "drop table typesconf", "no such table: typesconf"},
         MidExportFault{"MissingColumn", "alter table hardware drop column iStoreStatus", "iStoreStatus"}),
     [](const auto& info) { return std::string(info.param.name); });

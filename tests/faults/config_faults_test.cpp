@@ -46,7 +46,8 @@ void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<ConfigCase> Cases() {
     return {
-        {"Missing", std::nullopt, false, {}, nullptr},
+        // The runner says why it lists nothing (the window stays silent).
+        {"Missing", std::nullopt, false, {}, "W folderze DRUV nie ma pliku config.ini: "},
         {"Empty", "", false, {}, nullptr},
         {"BinaryBytes", kSection + EveryByte(64) + "\r\n[db_1]\r\ndescription=Po\r\ndatabase=x\r\n", false,
          {"Sklep: druv.db", "Po: x"}, nullptr},

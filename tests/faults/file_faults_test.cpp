@@ -67,7 +67,7 @@ const ExportFault kFaults[] = {
      "drop view hardware; alter table hardware_data rename to hardware", 0, false, false, true, "integer overflow"},
     {"InvalidDateMidOrders", "update repairs set iEndDate = '31.12.1969' where iId = 59",
      "update repairs set iEndDate = 60 where iId = 59", 0, false, false, true,
-     "\"31.12.1969\" is an invalid integer"},
+     "\"31.12.1969\" nie jest poprawną liczbą całkowitą"},
 };
 
 class ExportFaultTest : public ::testing::TestWithParam<ExportFault> {
@@ -171,8 +171,8 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
     EXPECT_EQ(test::ReadFile(seen / "full/status"), "1\n");
     EXPECT_EQ(lines_of("full"),
               faults::Concat(faults::Concat(faults::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog),
-                             {kFileErrorPrefix + "Cannot write \"" + cwd + "/" + kImportFileName +
-                              "\": Disk full (No space left on device)"}));
+                             {kFileErrorPrefix + "Nie można zapisać pliku \"" + cwd + "/" + kImportFileName +
+                              "\": Dysk pełny (No space left on device)"}));
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(seen / "full/files")) {
         left.push_back(entry.path().filename().string());

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                          s.database = "";
                          s.port = silent.port();
                      },
-                     "", "No database name"},
+                     "", "Nie podano nazwy bazy danych"},
         ConnectFault{"NothingListens", [](MysqlSection& s, auto&, const LoopbackPort& closed) { s.port = closed.port(); },
                      "", "Can't connect"},
         ConnectFault{"NeverAnswers", [](MysqlSection& s, const LoopbackPort& silent, auto&) { s.port = silent.port(); },

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <thread>
 
 #include "export/export_run.h"
@@ -63,7 +64,8 @@ TEST(MysqlServerStopTest, ServerStoppedInTheMiddleOfTheExport) {
     EXPECT_EQ(run.status, 1);
     // Every progress line, then nothing: no closing lines.
     EXPECT_EQ(run.lines(), faults::Concat(faults::ConnectLog("db_0", "Serwer", "MySQL"), test::kExportLog));
-    EXPECT_NE(run.err.find("(MySQL error "), std::string::npos) << run.err;
+    // The client library's own text and code.
+    EXPECT_TRUE(std::regex_search(run.err, std::regex(R"(: .+ \(\d+\)\n)"))) << run.err;
     EXPECT_EQ(run.err.find(own.password), std::string::npos) << run.err;
     EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
     EXPECT_EQ(test::ReadFile(work / kImportFileName), earlier);

@@ -24,9 +24,12 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-RunResult RunHeadless(const std::string& cwd, const std::vector<std::string>& args) {
-    std::string command = "cd " + Quote(cwd) + " && " + Quote(FIXORA_HEADLESS);
+// environment goes before the runner, redirection after its arguments (shell text).
+RunResult RunHeadless(const std::string& cwd, const std::vector<std::string>& args,
+                      const std::string& environment = "", const std::string& redirection = "") {
+    std::string command = "cd " + Quote(cwd) + " && " + environment + " " + Quote(FIXORA_HEADLESS);
     for (const std::string& arg : args) command += " " + Quote(arg);
+    command += " " + redirection;
     RunResult run;
     run.status = test::RunCommand(command, &run.out, &run.err);
     return run;
@@ -116,7 +119,7 @@ TEST_F(HeadlessTest, EntryNotInTheListIsNoSelection) {
     const RunResult run = RunHeadless(work_.path(), {druv_.path(), "Za daleko: x"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Out of bounds.\n");
+    EXPECT_EQ(run.err, "Out of bounds.\nBazy danych w config.ini:\nSklep: druv.db\nSerwer: druv_fixture\nStara: fb\n");
     EXPECT_EQ(work_.List(), std::vector<std::string>{});
 }
 
@@ -127,6 +130,79 @@ TEST_F(HeadlessTest, LowerCaseEngineIsUnsupported) {
                               "Blad: nie wspieramy bazy tego typu \"mysql\" , proszę kontaktowac sie z "
                               "pomoc@fixora.online"}));
     EXPECT_EQ(work_.List(), std::vector<std::string>{});
+}
+
+// A shop whose config.ini a Windows program wrote in Windows-1250, in a folder whose
+// name is not UTF-8 either: entry and folder are used with their own bytes.
+TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
+    const std::string folder = druv_ / "Serwis g\xb3\xf3wny";
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(druv_ / "dane/druv.db", folder + "/druv.db");
+    test::WriteFile(folder + "/config.ini",
+                    "[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\nengine=SQLite\r\n"
+                    "dbfile=druv.db\r\n");
+    const std::string entry = "Serwis g\xb3\xf3wny: druv.db";
+
+    const RunResult listed = RunHeadless(work_.path(), {folder});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, entry + "\n");
+
+    const RunResult run = RunHeadless(work_.path(), {folder, entry});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, Lines(CompleteRunLog("db_0", "Serwis główny", "SQLite", work_.path())));
+    EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
+              test::ExpectedImport("druv_fixture.expected.xml"));
+
+    // The same entry in UTF-8 is not the entry config.ini holds.
+    const RunResult utf8 = RunHeadless(work_.path(), {folder, "Serwis główny: druv.db"});
+    EXPECT_EQ(utf8.status, 1);
+    EXPECT_EQ(utf8.err, "Out of bounds.\nBazy danych w config.ini:\n" + entry + "\n");
+}
+
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> args;  // "DRUV" stands for the test's DRUV folder
+    const char* environment;
+    const char* redirection;
+    int status;
+    const char* err;  // a part of standard error
+};
+
+class HeadlessExitTest : public HeadlessTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(HeadlessExitTest, EndsWithItsCode) {
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& arg : args) {
+        if (arg == "DRUV") arg = druv_.path();
+        if (arg == "DRUV/dane") arg = druv_ / "dane";
+        if (arg == "DRUV/none") arg = druv_ / "none";
+    }
+    const RunResult run = RunHeadless(work_.path(), args, GetParam().environment, GetParam().redirection);
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    EXPECT_NE(run.err.find(GetParam().err), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessExitTest,
+    ::testing::Values(
+        ExitCase{"Help", {"--help"}, "", "", 0, ""},
+        ExitCase{"NoArguments", {}, "", "", 2, "headless-export FOLDER_DRUV [WPIS]"},
+        ExitCase{"TooManyArguments", {"DRUV", "Sklep: druv.db", "x"}, "", "", 2, "headless-export"},
+        ExitCase{"UnusablePlatformIsNotUsed", {"DRUV"}, "QT_QPA_PLATFORM=nonsense", "", 0, ""},
+        ExitCase{"MissingFolder", {"DRUV/none"}, "", "", 1, "Folder DRUV nie istnieje: "},
+        ExitCase{"MissingFolderOnExport", {"DRUV/none", "Sklep: druv.db"}, "", "", 1, "Folder DRUV nie istnieje: "},
+        ExitCase{"FolderWithoutConfig", {"DRUV/dane"}, "", "", 1, "W folderze DRUV nie ma pliku config.ini: "},
+        ExitCase{"ClosedOutputWhileListing", {"DRUV"}, "", ">&-", 1, ""},
+        ExitCase{"ClosedOutputWhileExporting", {"DRUV", "Sklep: druv.db"}, "", ">&-", 1, ""},
+        ExitCase{"FullDeviceWhileExporting", {"DRUV", "Sklep: druv.db"}, "", ">/dev/full", 1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessTest, HelpPrintsTheUsageAndExitCodes) {
+    const RunResult run = RunHeadless(work_.path(), {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Użycie: headless-export FOLDER_DRUV [WPIS]"), std::string::npos);
+    EXPECT_NE(run.out.find("Kody wyjścia: 0"), std::string::npos);
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(HeadlessTest, DemoFolderExportsWellFormedXml) {

@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                          v.database = "";
                          v.hostname = "no-such-host.invalid";
                      },
-                     "No database name"},
-        ConnectFault{"MissingPort", [](SourceValues& v) { v.port = ""; }, "\"\" is an invalid integer"},
+                     "Nie podano nazwy bazy danych"},
+        ConnectFault{"MissingPort", [](SourceValues& v) { v.port = ""; }, "\"\" nie jest poprawną liczbą całkowitą"},
         ConnectFault{"NothingListens", [](SourceValues& v) { v.port = "1"; }, "Can't connect"}),
     [](const auto& info) { return std::string(info.param.name); });
 
