@@ -2,7 +2,8 @@
 ; (tools/windows/build.sh runs it). Installed for the current user, so no administrator
 ; is needed; the Start-menu entry starts the wizard in the user's Documents folder,
 ; where the import file then lands.
-Unicode true
+; A 64-bit installer for the 64-bit program (and for Wine without 32-bit support).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !define PRODUCT "Fixora Online - Eksport z DRUV"

@@ -145,6 +145,29 @@ for program in fixora-druv-export headless-export; do
     [ "$actual" = "$expected" ] || fail "$program --version: \"$actual\", not \"$expected\""
 done
 
+echo "== the installer, silently, into a folder of its own"
+checks=$((checks + 1))
+setup=$(echo "$build"/fixora-druv-export-*-win64-setup.exe)
+installed=$work/installed
+wine "$setup" /S "/D=$(windows_path "$installed")" || fail "the installer exited with $?"
+for file in fixora-druv-export.exe headless-export.exe Qt6Widgets.dll platforms/qwindows.dll \
+    translations/qtbase_pl.qm uninstall.exe; do
+    [ -e "$installed/$file" ] || fail "the installer left out $file"
+done
+start_menu=("$WINEPREFIX"/drive_c/users/*/"AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Fixora DRUV Export")
+[ -e "${start_menu[0]}/Fixora Online - Eksport z DRUV.lnk" ] || fail "no Start-menu entry"
+[ -e "${start_menu[0]}/Odinstaluj.lnk" ] || fail "no uninstaller in the Start menu"
+version=$(wine "$installed/headless-export.exe" --version | tr -d '\r')
+[ "$version" = "$("$linux/headless-export" --version)" ] || fail "the installed runner says \"$version\""
+wine "$installed/uninstall.exe" /S || fail "the uninstaller exited with $?"
+# The uninstaller runs on from a copy of itself: give it a moment.
+for _ in $(seq 1 50); do
+    [ -e "$installed" ] || break
+    sleep 0.2
+done
+[ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | tr '\n' ' ')"
+[ ! -e "${start_menu[0]}" ] || fail "the uninstaller left the Start-menu folder"
+
 # Checks with a failure count once, as failed.
 failing_checks=$(grep -c . <<<"$(printf '%s\n' "${failures[@]}" | sort -u)" || true)
 echo "wine: $((checks - failing_checks)) passed, $failing_checks failed"
