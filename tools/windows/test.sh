@@ -137,6 +137,38 @@ mkdir -p "$work/mysql-druv"
     "$MARIADB_DATABASE" "$MARIADB_USER" "$MARIADB_PASSWORD" "$MARIADB_PORT" >"$work/mysql-druv/config.ini")
 compare mysql "$work/mysql-druv" "Serwer (MySQL): $MARIADB_DATABASE"
 
+echo "== an export stopped half-way (Ctrl+C in its console, or killed) leaves the earlier file alone"
+mkdir -p "$work/big"
+"$linux/generate-druv" --sqlite "$work/big/druv.db" --repairs 100000 --clients 20000 >/dev/null
+printf '[db_0]\r\ndescription=duzy\r\ndatabase=druv.db\r\nengine=SQLite\r\ndbfile=druv.db\r\n' >"$work/big/config.ini"
+for signal in INT KILL; do
+    checks=$((checks + 1))
+    stopped=$work/stopped-$signal
+    mkdir -p "$stopped"
+    echo earlier >"$stopped/fixora-online-import.xml"
+    (cd "$stopped" && exec wine "$package/headless-export.exe" "$(windows_path "$work/big")" "duzy: druv.db" \
+        >/dev/null 2>&1) &
+    runner=$!
+    parts=()
+    for _ in $(seq 1 150); do
+        parts=("$stopped"/*.part)
+        [ -e "${parts[0]}" ] && break
+        sleep 0.1
+    done
+    [ -e "${parts[0]}" ] || fail "$signal: the export did not start writing"
+    kill "-$signal" "$runner" 2>/dev/null || true
+    wait "$runner" || true
+    # Wine's server closes a killed program's files a moment later.
+    for _ in $(seq 1 50); do
+        parts=("$stopped"/*.part)
+        [ -e "${parts[0]}" ] || break
+        sleep 0.1
+    done
+    names=("$stopped"/*)
+    [ "${names[*]##*/}" = fixora-online-import.xml ] || fail "$signal: the folder holds ${names[*]##*/}"
+    [ "$(cat "$stopped/fixora-online-import.xml")" = earlier ] || fail "$signal: the earlier file changed"
+done
+
 echo "== --version"
 for program in fixora-druv-export headless-export; do
     checks=$((checks + 1))
