@@ -1,0 +1,43 @@
+// Where the folder chooser starts before the operator has chosen anything: on Windows
+// where DRUV.Serwis installs itself, elsewhere the home folder. Built for Windows too,
+// so it runs under Wine.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
+
+#include "app/folder_chooser.h"
+
+class FolderChooserTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void OpensWhereDruvInstallsItself() {
+        fixora::FolderChooser chooser;
+#ifndef Q_OS_WIN
+        QCOMPARE(chooser.InitialDir, QDir::homePath());
+        QCOMPARE(chooser.FileName, QDir::homePath());
+#else
+        QCOMPARE(chooser.InitialDir, QStringLiteral("C:\\Program Files (x86)\\"));
+        QCOMPARE(chooser.FileName, QStringLiteral("C:\\Program Files (x86)\\druv_serwis"));
+        // The dialog itself opens there, druv_serwis preset as the name; the operator cancels.
+        QString shown;
+        QString name;
+        QTimer::singleShot(0, [&shown] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            shown = dialog->directory().absolutePath();
+            name = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
+        QVERIFY(!chooser.Execute(nullptr));
+        QCOMPARE(shown, QStringLiteral("C:/Program Files (x86)"));
+        QCOMPARE(name, QStringLiteral("C:/Program Files (x86)/druv_serwis"));
+        QCOMPARE(chooser.FileName, QStringLiteral("C:\\Program Files (x86)\\druv_serwis"));
+#endif
+    }
+};
+
+QTEST_MAIN(FolderChooserTest)
+#include "folder_chooser_test.moc"
