@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
     libxml2-utils util-linux
     time valgrind  # bench/run.sh: the export's peak memory; --callgrind
+    strace  # fault tests: the import file is synced before it takes its name
 )
 
 missing=()
