@@ -142,7 +142,7 @@ TEST(SqliteBusyTest, WaitsForAWriterThatFinishesSoon) {
 }
 
 // A complete export reads DRUV's file and changes none of its bytes, also for an
-// operator who may only read it (the open falls back to read-only).
+// operator who may only read it.
 class SqliteUntouchedTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SqliteUntouchedTest, ExportLeavesTheFolderByteForByte) {
