@@ -18,7 +18,7 @@ namespace fixora {
 // The system-specific half lives in one source file per system.
 // Every failure throws FileError with a short description of the cause.
 class FileReplacement {
-public:
+  public:
     enum class Temporary {
         Unnamed,  // no name until complete where the system can; a named one otherwise
         Named,    // a named one from the start
@@ -40,7 +40,7 @@ public:
     // The system-specific state.
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -18,7 +18,9 @@
 namespace fixora {
 namespace {
 
-std::filesystem::path Native(const std::string& path) { return std::u8string(path.begin(), path.end()); }
+std::filesystem::path Native(const std::string& path) {
+    return std::u8string(path.begin(), path.end());
+}
 
 std::FILE* CreateExclusively(const std::string& path) {
     return _wfopen(Native(path).c_str(), L"wbx");
@@ -49,7 +51,8 @@ void CheckMayReplace(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(Native(path), error);
     if (error || !std::filesystem::exists(status)) return;
-    if ((status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+    if ((status.permissions() & std::filesystem::perms::owner_write) ==
+        std::filesystem::perms::none) {
         throw FileError(replacement_texts::WriteProtected(path, EACCES));
     }
 }
@@ -118,7 +121,8 @@ void FileReplacement::Commit() {
     errno = 0;
     const int closed = std::fclose(file.file);
     file.file = nullptr;
-    if (closed != 0) throw FileError(replacement_texts::CannotWrite(file.path, errno ? errno : EIO));
+    if (closed != 0)
+        throw FileError(replacement_texts::CannotWrite(file.path, errno ? errno : EIO));
     std::error_code error;
     std::filesystem::rename(Native(file.temporary), Native(file.path), error);
     if (error) throw FileError("Cannot replace \"" + file.path + "\": " + error.message());

@@ -46,7 +46,7 @@ extern "C" void RemoveNameAndEnd(int signal) {
 // While it exists, a termination signal removes the file of that name first. Signals
 // that the program ignores or handles itself are left as they are.
 class NameOnDisk {
-public:
+  public:
     bool Hold(const std::string& name) {
         if (g_named || name.size() >= g_name.size()) return false;
         std::memcpy(g_name.data(), name.c_str(), name.size() + 1);
@@ -75,14 +75,14 @@ public:
     }
     ~NameOnDisk() { Release(); }
 
-private:
+  private:
     bool held_ = false;
 };
 
 // Holds back the termination signals in this thread while a name is made or taken,
 // so that none comes between a step and the bookkeeping for it.
 class SignalsHeldBack {
-public:
+  public:
     SignalsHeldBack() {
         sigset_t held;
         ::sigemptyset(&held);
@@ -93,7 +93,7 @@ public:
     SignalsHeldBack(const SignalsHeldBack&) = delete;
     SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
 
-private:
+  private:
     sigset_t previous_;
 };
 
@@ -178,7 +178,8 @@ void FileReplacement::Impl::OpenNamed() {
     if (fd < 0) throw FileError(replacement_texts::CannotCreate(path, EEXIST));
 }
 
-FileReplacement::FileReplacement(std::string path, Temporary temporary) : impl_(std::make_unique<Impl>()) {
+FileReplacement::FileReplacement(std::string path, Temporary temporary)
+    : impl_(std::make_unique<Impl>()) {
     impl_->path = std::move(path);
     CheckMayReplace(impl_->path);
     if (temporary == Temporary::Unnamed) impl_->OpenUnnamed();
@@ -226,14 +227,16 @@ void FileReplacement::Commit() {
         }
     }
     // On the disk before it takes the name; a file system that cannot sync says EINVAL.
-    if (::fsync(file.fd) != 0 && errno != EINVAL) throw FileError(replacement_texts::CannotSync(file.path, errno));
+    if (::fsync(file.fd) != 0 && errno != EINVAL)
+        throw FileError(replacement_texts::CannotSync(file.path, errno));
 
     const SignalsHeldBack held;
     try {
         for (int attempt = 0; file.temporary.empty(); ++attempt) {
             const std::string name = RandomNameBeside(file.path);
             const std::string open_file = "/proc/self/fd/" + std::to_string(file.fd);
-            if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
                 file.temporary = name;
                 file.name_on_disk.Hold(name);
             } else if (errno != EEXIST || attempt >= 100) {

@@ -7,7 +7,9 @@ namespace fixora::replacement_texts {
 namespace {
 
 // The system's text and its number, e.g. "Permission denied (13)".
-std::string SystemText(int error) { return std::string(std::strerror(error)) + " (" + std::to_string(error) + ")"; }
+std::string SystemText(int error) {
+    return std::string(std::strerror(error)) + " (" + std::to_string(error) + ")";
+}
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -39,11 +41,13 @@ std::string CannotReplace(const std::string& path, int error) {
 }
 
 std::string WriteProtected(const std::string& path, int error) {
-    return "Nie można zastąpić pliku " + Quoted(path) + ", bo jest chroniony przed zapisem: " + SystemText(error);
+    return "Nie można zastąpić pliku " + Quoted(path) +
+           ", bo jest chroniony przed zapisem: " + SystemText(error);
 }
 
 std::string CannotSetMode(const std::string& path, int error) {
-    return "Nie można nadać nowemu plikowi " + Quoted(path) + " praw dostępu poprzedniego: " + SystemText(error);
+    return "Nie można nadać nowemu plikowi " + Quoted(path) +
+           " praw dostępu poprzedniego: " + SystemText(error);
 }
 
 std::string CannotSync(const std::string& path, int error) {

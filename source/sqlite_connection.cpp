@@ -41,16 +41,18 @@ std::string WalExplanation(sqlite3* db, int code) {
     // Bytes 18 and 19 of the header are 2 for a database in WAL mode.
     if (!read || header[18] != 2 || header[19] != 2) return {};
     std::string missing;
+    int count = 0;
     for (const char* suffix : {"-wal", "-shm"}) {
         if (Exists(path + suffix)) continue;
-        if (!missing.empty()) missing += " i ";
+        if (count++ > 0) missing += " i ";
         missing += "\"" + path + suffix + "\"";
     }
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     if (missing.empty() || ::access(folder.c_str(), W_OK) == 0) return {};
     return "Nie można odczytać bazy SQLite \"" + path + "\" w trybie WAL: brak " + missing +
-           ", a w folderze bazy nie wolno ich utworzyć (" + std::to_string(code) + ")";
+           (count == 1 ? ", a w folderze bazy nie wolno go utworzyć (" : ", a w folderze bazy nie wolno ich utworzyć (") +
+           std::to_string(code) + ")";
 }
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& context) {

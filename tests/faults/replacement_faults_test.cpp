@@ -33,14 +33,16 @@ const std::string kEarlierImport = "an earlier import file\r\n";
 // that the runner blocks on its log line after "Dane poczatkowe...": the import file
 // is open and the export is under way, for as long as the test wants, on any machine.
 class BlockedExport {
-public:
+  public:
     explicit BlockedExport(const std::string& command) {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
         out_ = ends[0];
-        if (::fcntl(ends[1], F_SETPIPE_SZ, 4096) != 4096) throw std::runtime_error("cannot size the pipe");
+        if (::fcntl(ends[1], F_SETPIPE_SZ, 4096) != 4096)
+            throw std::runtime_error("cannot size the pipe");
         std::size_t logged = 0;
-        for (const std::string& line : faults::ConnectLog("db_0", "Sklep", "SQLite")) logged += line.size() + 1;
+        for (const std::string& line : faults::ConnectLog("db_0", "Sklep", "SQLite"))
+            logged += line.size() + 1;
         logged += std::string("Dane poczatkowe...\n").size();
         const std::string filler(4096 - logged, '#');
         if (::write(ends[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) {
@@ -50,7 +52,8 @@ public:
         if (pid_ < 0) throw std::runtime_error("fork failed");
         if (pid_ == 0) {
             ::dup2(ends[1], STDOUT_FILENO);
-            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(ends[1]);
@@ -103,14 +106,14 @@ public:
         return status;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
     std::size_t filler_size_ = 0;
 };
 
 class ReplacementFaultTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::CreateSqliteDatabase(druv_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
         test::WriteFile(druv_ / "config.ini", faults::SqliteConfig("druv.db"));
@@ -124,7 +127,9 @@ protected:
     }
 
     std::string Complete() { return test::ExpectedImport("druv_fixture.expected.xml"); }
-    std::string Written() { return faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)); }
+    std::string Written() {
+        return faults::WithExportMoment(test::ReadFile(work_ / kImportFileName));
+    }
 
     TempDir druv_;
     TempDir work_;
@@ -138,7 +143,8 @@ struct Interruption {
 
 void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
 
-class InterruptionTest : public ReplacementFaultTest, public ::testing::WithParamInterface<Interruption> {};
+class InterruptionTest : public ReplacementFaultTest,
+                         public ::testing::WithParamInterface<Interruption> {};
 
 TEST_P(InterruptionTest, LeavesNoTemporaryFileAndTheEarlierFileAsItWas) {
     BlockedExport run(Command());
@@ -179,7 +185,8 @@ TEST_F(ReplacementFaultTest, TwoExportsWithTheSameProcessNumber) {
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
 
     const int second_status = second.Finish(&out);
-    EXPECT_TRUE(WIFEXITED(second_status) && WEXITSTATUS(second_status) == 0) << second_status << out;
+    EXPECT_TRUE(WIFEXITED(second_status) && WEXITSTATUS(second_status) == 0)
+        << second_status << out;
     EXPECT_TRUE(Written() == Complete());
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
 }
@@ -192,7 +199,8 @@ TEST_F(ReplacementFaultTest, FileIsOnTheDiskBeforeItTakesTheName) {
     const faults::RunResult run = [&] {
         faults::RunResult result;
         result.status = test::RunCommand(
-            Command("strace -f -qq -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " + faults::Quote(log)),
+            Command("strace -f -qq -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
+                    faults::Quote(log)),
             &result.out, &result.err);
         return result;
     }();
@@ -207,10 +215,12 @@ TEST_F(ReplacementFaultTest, FileIsOnTheDiskBeforeItTakesTheName) {
     const std::string before = calls.substr(0, rename);
     bool synced = false;
     for (const char* call : {"fsync(", "fdatasync("}) {
-        for (std::size_t at = before.find(call); at != std::string::npos; at = before.find(call, at + 1)) {
+        for (std::size_t at = before.find(call); at != std::string::npos;
+             at = before.find(call, at + 1)) {
             const std::size_t end = before.find('\n', at);
             const std::string line = before.substr(at, end - at);
-            if (line.find("<" + cwd + "/") != std::string::npos && line.find(") = 0") != std::string::npos) {
+            if (line.find("<" + cwd + "/") != std::string::npos &&
+                line.find(") = 0") != std::string::npos) {
                 synced = true;
             }
         }
