@@ -1,7 +1,12 @@
 #include "source/mysql_connection.h"
 
 #include <mysql.h>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <poll.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -22,6 +27,14 @@ constexpr unsigned int kReadWriteTimeoutS = 3600;
 
 using Clock = std::chrono::steady_clock;
 
+#ifdef _WIN32
+using PollEntry = WSAPOLLFD;
+int PollSocket(PollEntry& socket, int wait_ms) { return ::WSAPoll(&socket, 1, wait_ms); }
+#else
+using PollEntry = pollfd;
+int PollSocket(PollEntry& socket, int wait_ms) { return ::poll(&socket, 1, wait_ms); }
+#endif
+
 // Runs one step of the client library's non-blocking API to its end: waits for what
 // it asks for, but never past deadline. The library's own timeouts restart with every
 // byte that arrives, so a peer that trickles its greeting would hold a blocking
@@ -30,15 +43,17 @@ using Clock = std::chrono::steady_clock;
 template <typename Continue>
 bool AwaitWithin(MYSQL* mysql, int status, Clock::time_point deadline, Continue&& resume) {
     bool late = false;
-    while (status != 0) {
+    // Past the deadline, a library that goes on waiting is given up on all the same.
+    for (int late_rounds = 0; status != 0 && late_rounds < 100; late_rounds += late ? 1 : 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         int wait_ms = static_cast<int>(std::max<long long>(left, 0));
         if (status & MYSQL_WAIT_TIMEOUT) wait_ms = std::min<int>(wait_ms, mysql_get_timeout_value_ms(mysql));
-        pollfd socket{mysql_get_socket(mysql), 0, 0};
+        PollEntry socket{};
+        socket.fd = mysql_get_socket(mysql);
         if (status & MYSQL_WAIT_READ) socket.events |= POLLIN;
         if (status & MYSQL_WAIT_WRITE) socket.events |= POLLOUT;
         if (status & MYSQL_WAIT_EXCEPT) socket.events |= POLLPRI;
-        const int ready = late ? 0 : ::poll(&socket, 1, wait_ms);
+        const int ready = late ? 0 : PollSocket(socket, wait_ms);
         if (ready < 0 && errno == EINTR) continue;
         int events = 0;
         if (ready > 0) {
@@ -180,6 +195,8 @@ void MysqlConnection::Open() {
     // utf8mb4 keeps 4-byte characters such as emoji; older servers only know utf8.
     int failed = 0;
     for (const char* charset : {"utf8mb4", "utf8"}) {
+        // Set by the library only when the step ends.
+        failed = 1;
         status = mysql_set_character_set_start(&failed, mysql.get(), charset);
         late = AwaitWithin(mysql.get(), status, deadline,
                            [&](int events) { return mysql_set_character_set_cont(&failed, mysql.get(), events); });
@@ -190,6 +207,7 @@ void MysqlConnection::Open() {
         }
     }
     if (failed) Fail(mysql.get(), "Cannot set the character set of the MySQL connection");
+    failed = 1;
     status = mysql_select_db_start(&failed, mysql.get(), DatabaseName.c_str());
     late = AwaitWithin(mysql.get(), status, deadline,
                        [&](int events) { return mysql_select_db_cont(&failed, mysql.get(), events); });
