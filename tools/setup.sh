@@ -11,6 +11,7 @@ packages=(
     qt6-translations-l10n  # Qt's own texts in Polish
     libxml2-utils util-linux
     time valgrind  # bench/run.sh: the export's peak memory; --callgrind
+    strace  # fault tests: the import file is synced before it takes its name
 )
 
 missing=()
