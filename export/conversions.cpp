@@ -147,12 +147,7 @@ char* putTimestamp(char* p, std::int64_t seconds) {
 }
 
 [[noreturn]] void invalidInteger(std::string_view text) {
-    std::string message;
-    message.reserve(text.size() + 48);
-    message += '"';
-    message += text;
-    message += "\" nie jest poprawną liczbą całkowitą";
-    throw ConversionError(message);
+    throw ConversionError('"' + QuoteBriefly(text) + "\" nie jest poprawną liczbą całkowitą");
 }
 
 inline unsigned digitValue(char c) {
@@ -163,6 +158,35 @@ inline unsigned digitValue(char c) {
 }
 
 }  // namespace
+
+std::string QuoteBriefly(std::string_view text) {
+    constexpr int kMaxCharacters = 80;
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::string out;
+    std::size_t i = 0;
+    for (int characters = 0; i < n && characters < kMaxCharacters; ++characters) {
+        const unsigned char c = s[i];
+        std::size_t length = 1;
+        bool visible = c >= 0x20 && c != 0x7F;
+        if (c >= 0x80) {
+            const Utf8Sequence seq = readUtf8(s + i, n - i);
+            visible = seq.valid;
+            if (seq.valid) length = seq.length;
+        }
+        if (visible) {
+            out.append(text.data() + i, length);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+        i += length;
+    }
+    if (i < n) out += "…";
+    return out;
+}
 
 std::string escape(std::string_view str) {
     std::string out;

@@ -1,30 +1,24 @@
 #pragma once
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "export/conversions.h"
+#include "export/file_replacement.h"
 
 namespace fixora {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 // Writes the import file: lines ending in CR LF, UTF-8, no byte order mark.
-// Everything goes into a temporary file beside the target, which Commit() renames
-// over the target once the last line is written and the file closed; a writer
-// destroyed before that removes its temporary file, so an incomplete file never
-// carries the import file's name and an earlier one stays as it was.
+// Everything goes into a replacement of the target (FileReplacement), which Commit()
+// puts in its place once the last line is written; a writer destroyed before that
+// discards it, so an incomplete file never carries the import file's name and an
+// earlier one stays as it was.
 // Every failure throws FileError with a short description of the cause.
 class ImportWriter {
 public:
     explicit ImportWriter(std::string path);
-    ~ImportWriter();
     ImportWriter(const ImportWriter&) = delete;
     ImportWriter& operator=(const ImportWriter&) = delete;
 
@@ -141,15 +135,12 @@ private:
     }
     void MakeRoom(std::size_t n);
     void Flush();
-    [[noreturn]] void FailWithErrno(int error);
 
     static constexpr std::size_t kFlushSize = std::size_t{1} << 20;
     // Room beyond kFlushSize, so that ordinary lines never wait for a flush first.
     static constexpr std::size_t kSlack = std::size_t{64} << 10;
 
-    std::string path_;
-    std::string temp_path_;
-    FileHandle file_;
+    FileReplacement file_;
     // The file's next bytes: a plain array and a write position, cheaper per piece
     // than a std::string, which checks its capacity and stores its size and a
     // terminator for each one.
@@ -159,7 +150,6 @@ private:
     // A value that passes through a conversion: the conversions append to a string,
     // and the copy of the short result is cheaper than a string as the buffer.
     std::string value_;
-    bool committed_ = false;
 };
 
 }  // namespace fixora

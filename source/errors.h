@@ -12,7 +12,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A text that should have been a number or a date ("12a" is an invalid integer).
+// A text that should have been a number or a date: "12a" nie jest poprawną liczbą całkowitą.
 class ConversionError : public Error {
 public:
     using Error::Error;

@@ -1,14 +1,22 @@
 #include "source/ini_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <unordered_set>
 
+#ifdef _WIN32
+#include <filesystem>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "source/errors.h"
-#include "source/native_files.h"
 
 namespace fixora {
 namespace {
@@ -43,16 +51,90 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Far above any real config.ini (a few KiB), far below what would fill the memory.
+constexpr std::size_t kMaxConfigSize = std::size_t{64} << 20;
+
+ConfigError ReadError(const std::string& path, int error) {
+    return ConfigError("Nie można odczytać pliku \"" + path + "\": " + std::generic_category().message(error));
+}
+
+ConfigError NotARegularFile(const std::string& path) {
+    return ConfigError("Nie można odczytać pliku \"" + path + "\": nie jest zwykłym plikiem");
+}
+
+ConfigError TooLarge(const std::string& path) {
+    return ConfigError("Nie można odczytać pliku \"" + path + "\": jest większy niż 64 MiB");
+}
+
+#ifdef _WIN32
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-FilePtr OpenForReading(const std::string& path) { return FilePtr(OpenFileForReading(path)); }
-
-ConfigError ReadError(const std::string& path, int error) {
-    return ConfigError("Nie można odczytać pliku \"" + path + "\": " + std::generic_category().message(error));
+// The bytes of the file; false when there is none.
+bool ReadConfig(const std::string& path, std::string& bytes) {
+    // Paths are UTF-8; the narrow fopen would take them in the ANSI code page.
+    const std::filesystem::path native(std::u8string(path.begin(), path.end()));
+    std::error_code status_error;
+    const auto status = std::filesystem::status(native, status_error);
+    if (!status_error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status)) {
+        throw NotARegularFile(path);
+    }
+    const FilePtr file(_wfopen(native.c_str(), L"rb"));
+    if (!file) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return false;
+        throw ReadError(path, error);
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.append(buffer, count);
+        if (bytes.size() > kMaxConfigSize) throw TooLarge(path);
+        if (count < sizeof buffer) break;
+    }
+    if (std::ferror(file.get())) throw ReadError(path, errno);
+    return true;
 }
+#else
+struct Descriptor {
+    int fd;
+    ~Descriptor() { ::close(fd); }
+};
+
+bool ReadConfig(const std::string& path, std::string& bytes) {
+    // Without blocking: a FIFO in config.ini's place must not wait for a writer. What
+    // it is, is then asked of the open file, not of the name.
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        const int error = errno;
+        // No file (or a folder on the way that is not a folder): nothing configured yet.
+        if (error == ENOENT || error == ENOTDIR) return false;
+        throw ReadError(path, error);
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) throw ReadError(path, errno);
+    if (S_ISDIR(info.st_mode)) throw ReadError(path, EISDIR);
+    // Devices such as /dev/zero never end.
+    if (!S_ISREG(info.st_mode)) throw NotARegularFile(path);
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxConfigSize) throw TooLarge(path);
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            throw ReadError(path, errno);
+        }
+        if (count == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        // It may grow while it is read.
+        if (bytes.size() > kMaxConfigSize) throw TooLarge(path);
+    }
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -100,22 +182,8 @@ IniFile IniFile::Parse(std::string_view bytes) {
 }
 
 IniFile IniFile::Load(const std::string& path) {
-    const FilePtr file = OpenForReading(path);
-    if (!file) {
-        const int error = errno;
-        // No file (or a folder on the way that is not a folder): nothing configured yet.
-        if (error == ENOENT || error == ENOTDIR) return IniFile{};
-        throw ReadError(path, error);
-    }
     std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, count);
-        if (count < sizeof buffer) break;
-    }
-    // A folder opens fine on POSIX and only fails here, with EISDIR.
-    if (std::ferror(file.get())) throw ReadError(path, errno);
+    if (!ReadConfig(path, bytes)) return IniFile{};
     return Parse(bytes);
 }
 

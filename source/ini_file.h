@@ -13,7 +13,8 @@ namespace fixora {
 class IniFile {
 public:
     static IniFile Parse(std::string_view bytes);
-    // A missing file reads as empty; one that exists but cannot be read throws ConfigError.
+    // A missing file reads as empty; one that exists but cannot be read, is not a regular
+    // file or is larger than 64 MiB throws ConfigError.
     static IniFile Load(const std::string& path);
 
     // The value, or the empty text when the section or key is absent (an empty

@@ -2,6 +2,17 @@
 
 #include <mysql.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "source/errors.h"
@@ -14,6 +25,57 @@ namespace {
 constexpr unsigned int kConnectTimeoutS = 10;
 constexpr unsigned int kReadWriteTimeoutS = 3600;
 
+using Clock = std::chrono::steady_clock;
+
+#ifdef _WIN32
+using PollEntry = WSAPOLLFD;
+int PollSocket(PollEntry& socket, int wait_ms) { return ::WSAPoll(&socket, 1, wait_ms); }
+#else
+using PollEntry = pollfd;
+int PollSocket(PollEntry& socket, int wait_ms) { return ::poll(&socket, 1, wait_ms); }
+#endif
+
+// Runs one step of the client library's non-blocking API to its end: waits for what
+// it asks for, but never past deadline. The library's own timeouts restart with every
+// byte that arrives, so a peer that trickles its greeting would hold a blocking
+// connect for ever. Past the deadline the library is told that its wait timed out,
+// and fails the step with its own error. True when the deadline ended the step.
+template <typename Continue>
+bool AwaitWithin(MYSQL* mysql, int status, Clock::time_point deadline, Continue&& resume) {
+    bool late = false;
+    // Past the deadline, a library that goes on waiting is given up on all the same.
+    for (int late_rounds = 0; status != 0 && late_rounds < 100; late_rounds += late ? 1 : 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        int wait_ms = static_cast<int>(std::max<long long>(left, 0));
+        if (status & MYSQL_WAIT_TIMEOUT) wait_ms = std::min<int>(wait_ms, mysql_get_timeout_value_ms(mysql));
+        PollEntry socket{};
+        socket.fd = mysql_get_socket(mysql);
+        if (status & MYSQL_WAIT_READ) socket.events |= POLLIN;
+        if (status & MYSQL_WAIT_WRITE) socket.events |= POLLOUT;
+        if (status & MYSQL_WAIT_EXCEPT) socket.events |= POLLPRI;
+        const int ready = late ? 0 : PollSocket(socket, wait_ms);
+        if (ready < 0 && errno == EINTR) continue;
+        int events = 0;
+        if (ready > 0) {
+            if (socket.revents & (POLLIN | POLLERR | POLLHUP)) events |= MYSQL_WAIT_READ;
+            if (socket.revents & (POLLOUT | POLLERR | POLLHUP)) events |= MYSQL_WAIT_WRITE;
+            if (socket.revents & POLLPRI) events |= MYSQL_WAIT_EXCEPT;
+            events &= status;
+        } else {
+            events = MYSQL_WAIT_TIMEOUT;
+            if (Clock::now() >= deadline) late = true;
+        }
+        status = resume(events);
+    }
+    return late;
+}
+
+[[noreturn]] void FailLate(MYSQL* mysql, const std::string& host) {
+    throw DatabaseError("Nie można połączyć się z serwerem MySQL \"" + host + "\" w ciągu " +
+                        std::to_string(kConnectTimeoutS) + " s: " + mysql_error(mysql) + " (" +
+                        std::to_string(mysql_errno(mysql)) + ")");
+}
+
 [[noreturn]] void Fail(MYSQL* mysql, const std::string& context) {
     throw DatabaseError(context + ": " + mysql_error(mysql) + " (" +
                         std::to_string(mysql_errno(mysql)) + ")");
@@ -24,6 +86,19 @@ struct ResultFreer {
 };
 using ResultHandle = std::unique_ptr<MYSQL_RES, ResultFreer>;
 
+// BIT(n) values arrive as n bits in big-endian bytes; DRUV means them as numbers.
+std::string_view BitValue(std::string_view bytes, std::array<char, 24>& digits) {
+    std::uint64_t value = 0;
+    for (const char byte : bytes) value = (value << 8) | static_cast<unsigned char>(byte);
+    char* end = digits.data() + digits.size();
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return std::string_view(p, static_cast<std::size_t>(end - p));
+}
+
 bool IsIntegerType(enum_field_types type) {
     switch (type) {
         case MYSQL_TYPE_TINY:
@@ -31,6 +106,7 @@ bool IsIntegerType(enum_field_types type) {
         case MYSQL_TYPE_INT24:
         case MYSQL_TYPE_LONG:
         case MYSQL_TYPE_LONGLONG:
+        case MYSQL_TYPE_BIT:
             return true;
         default:
             return false;
@@ -44,20 +120,31 @@ public:
     MysqlCursor(MYSQL* mysql, ResultHandle result) : mysql_(mysql), result_(std::move(result)) {
         columns_ = static_cast<int>(mysql_num_fields(result_.get()));
         const MYSQL_FIELD* fields = mysql_fetch_fields(result_.get());
-        for (int i = 0; i < columns_; ++i) integer_columns_.push_back(IsIntegerType(fields[i].type));
+        for (int i = 0; i < columns_; ++i) {
+            integer_columns_.push_back(IsIntegerType(fields[i].type));
+            bit_columns_.push_back(fields[i].type == MYSQL_TYPE_BIT);
+        }
+        digits_.resize(static_cast<std::size_t>(columns_));
     }
 
     bool Next(SourceRow& row) override {
         MYSQL_ROW values = mysql_fetch_row(result_.get());
         if (!values) {
             // NULL is either the end or a lost connection: only errno tells.
-            if (mysql_errno(mysql_) != 0) Fail(mysql_, "Reading a row failed");
+            if (mysql_errno(mysql_) != 0) Fail(mysql_, "Odczyt wiersza nie powiódł się");
             return false;
         }
         const unsigned long* lengths = mysql_fetch_lengths(result_.get());
         if (row.columnCount() != columns_) row.resize(columns_, integer_columns_);
         for (int i = 0; i < columns_; ++i) {
-            row.set(i, values[i] ? std::string_view(values[i], lengths[i]) : std::string_view());
+            const auto column = static_cast<std::size_t>(i);
+            if (!values[i]) {
+                row.set(i, {});
+            } else if (bit_columns_[column]) {
+                row.set(i, BitValue(std::string_view(values[i], lengths[i]), digits_[column]));
+            } else {
+                row.set(i, std::string_view(values[i], lengths[i]));
+            }
         }
         return true;
     }
@@ -67,6 +154,9 @@ private:
     ResultHandle result_;
     int columns_ = 0;
     std::vector<bool> integer_columns_;
+    std::vector<bool> bit_columns_;
+    // The decimal text of BIT values of the current row, one buffer per column.
+    std::vector<std::array<char, 24>> digits_;
 };
 
 }  // namespace
@@ -87,20 +177,42 @@ void MysqlConnection::Open() {
     mysql_options(mysql.get(), MYSQL_OPT_READ_TIMEOUT, &io_timeout);
     mysql_options(mysql.get(), MYSQL_OPT_WRITE_TIMEOUT, &io_timeout);
     mysql_options(mysql.get(), MYSQL_OPT_LOCAL_INFILE, &no_local_infile);
+    if (mysql_options(mysql.get(), MYSQL_OPT_NONBLOCK, nullptr) != 0) {
+        throw DatabaseError("Nie można uruchomić biblioteki klienta MySQL: brak pamięci");
+    }
 
-    if (!mysql_real_connect(mysql.get(), HostName.c_str(), UserName.c_str(), Password.c_str(), nullptr,
-                            Port, nullptr, 0)) {
+    // One deadline for the connect, the login and the two statements after it.
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kConnectTimeoutS);
+    MYSQL* connected = nullptr;
+    int status = mysql_real_connect_start(&connected, mysql.get(), HostName.c_str(), UserName.c_str(),
+                                          Password.c_str(), nullptr, Port, nullptr, 0);
+    bool late = AwaitWithin(mysql.get(), status, deadline,
+                            [&](int events) { return mysql_real_connect_cont(&connected, mysql.get(), events); });
+    if (!connected) {
+        if (late) FailLate(mysql.get(), HostName);
         Fail(mysql.get(), "Nie można połączyć się z serwerem MySQL \"" + HostName + "\"");
     }
     // utf8mb4 keeps 4-byte characters such as emoji; older servers only know utf8.
-    if (mysql_set_character_set(mysql.get(), "utf8mb4") == 0) {
-        charset_ = "utf8mb4";
-    } else if (mysql_set_character_set(mysql.get(), "utf8") == 0) {
-        charset_ = "utf8";
-    } else {
-        Fail(mysql.get(), "Nie można ustawić zestawu znaków połączenia MySQL");
+    int failed = 0;
+    for (const char* charset : {"utf8mb4", "utf8"}) {
+        // Set by the library only when the step ends.
+        failed = 1;
+        status = mysql_set_character_set_start(&failed, mysql.get(), charset);
+        late = AwaitWithin(mysql.get(), status, deadline,
+                           [&](int events) { return mysql_set_character_set_cont(&failed, mysql.get(), events); });
+        if (late && failed) FailLate(mysql.get(), HostName);
+        if (!failed) {
+            charset_ = charset;
+            break;
+        }
     }
-    if (mysql_select_db(mysql.get(), DatabaseName.c_str()) != 0) {
+    if (failed) Fail(mysql.get(), "Nie można ustawić zestawu znaków połączenia MySQL");
+    failed = 1;
+    status = mysql_select_db_start(&failed, mysql.get(), DatabaseName.c_str());
+    late = AwaitWithin(mysql.get(), status, deadline,
+                       [&](int events) { return mysql_select_db_cont(&failed, mysql.get(), events); });
+    if (failed) {
+        if (late) FailLate(mysql.get(), HostName);
         Fail(mysql.get(), "Nie można otworzyć bazy MySQL \"" + DatabaseName + "\"");
     }
     mysql_ = std::move(mysql);

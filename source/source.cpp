@@ -64,7 +64,12 @@ void Source::OpenSource(const std::string& engine, const SourceValues& values) {
         MySQLConnection1.HostName = values.hostname;
         MySQLConnection1.Password = values.password;
         MySQLConnection1.UserName = values.username;
-        MySQLConnection1.Port = static_cast<std::uint32_t>(StrToInt32(values.port));
+        const std::int32_t port = StrToInt32(values.port);
+        // Checked before any connection: the client library would cut it to 16 bits.
+        if (port < 0 || port > 65535) {
+            throw ConversionError("Port serwera MySQL \"" + QuoteBriefly(values.port) + "\" jest poza zakresem 0–65535");
+        }
+        MySQLConnection1.Port = static_cast<std::uint32_t>(port);
         MySQLConnection1.Open();
     } else {
         SQLite3Connection1.Close();

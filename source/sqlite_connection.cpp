@@ -1,9 +1,12 @@
 #include "source/sqlite_connection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -16,8 +19,48 @@ namespace {
 // DRUV may be writing at the same moment; wait a little for its lock before failing.
 constexpr int kBusyTimeoutMs = 5000;
 
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Why a read-only connection cannot read a WAL database, or empty when that is not
+// the cause: SQLite needs the -wal and -shm files beside it and may not create them
+// in a folder the operator may not write. Its own text ("attempt to write a readonly
+// database", "unable to open database file") would tell the operator nothing.
+std::string WalExplanation(sqlite3* db, int code) {
+    if ((code & 0xff) != SQLITE_READONLY && (code & 0xff) != SQLITE_CANTOPEN) return {};
+    const char* name = sqlite3_db_filename(db, "main");
+    if (!name || !*name) return {};
+    const std::string path = name;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    unsigned char header[20] = {};
+    const bool read = std::fread(header, 1, sizeof header, file) == sizeof header;
+    std::fclose(file);
+    // Bytes 18 and 19 of the header are 2 for a database in WAL mode.
+    if (!read || header[18] != 2 || header[19] != 2) return {};
+    std::string missing;
+    int count = 0;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (Exists(path + suffix)) continue;
+        if (count++ > 0) missing += " i ";
+        missing += "\"" + path + suffix + "\"";
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (missing.empty() || ::access(folder.c_str(), W_OK) == 0) return {};
+    return "Nie można odczytać bazy SQLite \"" + path + "\" w trybie WAL: brak " + missing +
+           (count == 1 ? ", a w folderze bazy nie wolno go utworzyć (" : ", a w folderze bazy nie wolno ich utworzyć (") +
+           std::to_string(code) + ")";
+}
+
 [[noreturn]] void Fail(sqlite3* db, const std::string& context) {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    if (db) {
+        const std::string explanation = WalExplanation(db, code);
+        if (!explanation.empty()) throw DatabaseError(explanation);
+    }
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     throw DatabaseError(context + ": " + message + " (" + std::to_string(code) + ")");
 }
@@ -105,10 +148,11 @@ void SqliteConnection::Open(const std::string& path) {
     Close();
     path_ = path;
     sqlite3* raw = nullptr;
-    // One thread uses the connection: without its mutex, the two calls per column
-    // value of the export do not each lock and unlock it.
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    // Only read: DRUV's files are never written (a WAL database is not checkpointed
+    // into druv.db on the way out) and a missing file is not created. One thread uses
+    // the connection: without its mutex, the two calls per column value of the export
+    // do not each lock and unlock it.
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     // The handle exists even when the open failed: own it before looking at rc.
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) Fail(db.get(), "Nie można otworzyć bazy SQLite \"" + path + "\"");

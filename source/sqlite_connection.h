@@ -14,8 +14,8 @@ struct SqliteCloser {
 };
 using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
-// DRUV's SQLite database file. Opening a file that does not exist creates it
-// empty; the first query then fails on the missing table.
+// DRUV's SQLite database file, opened read-only: a file that does not exist fails
+// the opening and is not created.
 class SqliteConnection : public Connection {
 public:
     void Open(const std::string& path);

@@ -88,10 +88,9 @@ int main(int argc, char** argv) {
     // A file-size limit must end in a file error, not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-#ifdef SIGPIPE
-    // A reader that went away makes the write fail, which ends the run with 1.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    // SIGPIPE keeps its default: a log reader that went away ends the run at once, and
+    // the import file's replacement removes its unfinished file on the way out, so the
+    // earlier import file stays as it was.
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::cout << kUsage << std::flush;
         return std::cout ? 0 : 1;

@@ -19,6 +19,7 @@ if [ "${1:-}" != --wizard ]; then
         googletest libgtest-dev
         libxml2-utils util-linux
         time valgrind  # bench/run.sh: the export's peak memory; --callgrind
+        strace  # fault tests: the import file is synced before it takes its name
         dpkg-dev file  # cpack's package dependencies (dpkg-shlibdeps)
     )
 fi

@@ -151,10 +151,11 @@ void WizardTest::initTestCase() {
         "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\ndbfile=druv.db\n"
         "[db_1]\ndescription=Stara\ndatabase=fb\nengine=Firebird\n"
         "[db_2]\ndescription=Mała litera\ndatabase=druv\nengine=mysql\n"
-        // Opening a file that is not there creates it empty: no status table.
+        // An empty database file: no status table.
         "[db_3]\ndescription=Bez statusów\ndatabase=puste.db\nengine=SQLite\ndbfile=puste.db\n"
         "[db_4]\ndescription=Zły port\ndatabase=druv\nengine=MySQL\nhostname=127.0.0.1\n"
         "port=abc\nusername=u\npassword=p\n");
+    fixora::test::WriteFile(*shop_ / "puste.db", "");
     fixora::test::WriteFile(
         *other_ / "config.ini",
         "[db_0]\ndescription=Inny\ndatabase=inny.db\nengine=SQLite\ndbfile=inny.db\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,12 +206,16 @@ TEST(ConversionsStrToInt32, RefusedWithMessageNamingTheText) {
         "0x1FFFFFFFF", "$100000000", "&40000000000",                // more than 32 bits
     };
     // clang-format on
+    // The message shows control bytes as \xNN, so that none hides or cuts it.
+    const std::map<std::string, std::string> shown = {
+        {"\t", "\\x09"}, {"\n12", "\\x0a12"}, {"12\0"s, "12\\x00"}};
     for (const auto& text : cases) {
         try {
             StrToInt32(text);
             ADD_FAILURE() << "accepted: " << text;
         } catch (const ConversionError& e) {
-            EXPECT_STREQ(e.what(), ("\"" + text + "\" nie jest poprawną liczbą całkowitą").c_str());
+            const std::string quoted = shown.count(text) ? shown.at(text) : text;
+            EXPECT_EQ(std::string(e.what()), "\"" + quoted + "\" nie jest poprawną liczbą całkowitą");
         }
     }
 }

@@ -2,6 +2,7 @@
 // runner: what the list shows, and that the chosen entry still connects and exports.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -39,7 +40,17 @@ struct ConfigCase {
     bool unreadable;                   // mode 0000, read by the unprivileged user
     std::vector<std::string> entries;
     const char* error;  // the error report's text, or none
+    void (*make)(const std::string& config) = nullptr;  // config.ini that is not a plain file of bytes
 };
+
+void Fifo(const std::string& config) { ASSERT_EQ(::mkfifo(config.c_str(), 0644), 0); }
+void LinkToDevZero(const std::string& config) { ASSERT_EQ(::symlink("/dev/zero", config.c_str()), 0); }
+void LinkToDevUrandom(const std::string& config) { ASSERT_EQ(::symlink("/dev/urandom", config.c_str()), 0); }
+// Far larger than any real config.ini; sparse, so it costs no disk.
+void LargerThan64MiB(const std::string& config) {
+    test::WriteFile(config, kSection);
+    std::filesystem::resize_file(config, (std::uintmax_t{64} << 20) + 1);
+}
 
 // Test names and messages show the case's name, not its bytes.
 void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
@@ -62,6 +73,11 @@ std::vector<ConfigCase> Cases() {
         {"DuplicateSectionsAndKeys",
          kSection + "DBFILE=missing.db\r\nengine=MySQL\r\n[DB_0]\r\ndescription=Kopia\r\ndbfile=missing.db\r\n", false,
          {"Sklep: druv.db"}, nullptr},
+        // Read only as a regular file of sane size: never blocks, never fills the memory.
+        {"Fifo", std::nullopt, false, {}, "nie jest zwykłym plikiem", Fifo},
+        {"LinkToDevZero", std::nullopt, false, {}, "nie jest zwykłym plikiem", LinkToDevZero},
+        {"LinkToDevUrandom", std::nullopt, false, {}, "nie jest zwykłym plikiem", LinkToDevUrandom},
+        {"LargerThan64MiB", std::nullopt, false, {}, "większy niż 64 MiB", LargerThan64MiB},
     };
 }
 
@@ -75,6 +91,7 @@ TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
     faults::OpenToEveryone(work.path());
     test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
     if (config.bytes) test::WriteFile(druv / "config.ini", *config.bytes);
+    if (config.make) config.make(druv / "config.ini");
     if (config.unreadable) {
         ASSERT_EQ(::chmod((druv / "config.ini").c_str(), 0), 0);
     }
@@ -82,6 +99,8 @@ TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
 
     faults::RunOptions options{work.path()};
     options.as_nobody = config.unreadable;
+    // A listing that blocks or reads without end is stopped: it fails instead of hanging the tests.
+    options.wrapper = "timeout 60 prlimit --as=4294967296";
     const faults::RunResult listing = faults::RunHeadless(druv.path(), std::nullopt, options);
     EXPECT_EQ(listing.lines(), config.entries);
     if (config.error) {

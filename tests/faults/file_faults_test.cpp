@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -52,6 +53,7 @@ struct ExportFault {
     bool file_error;      // a logged line; otherwise the error report (stderr)
     bool in_orders;       // the progress lines all came before it stopped
     const char* cause;    // in the line or the error text
+    unsigned earlier_file_mode = 0;  // the earlier import file's, when not as written
 };
 
 // Test names and messages show the case's name, not its bytes.
@@ -68,6 +70,8 @@ const ExportFault kFaults[] = {
     {"InvalidDateMidOrders", "update repairs set iEndDate = '31.12.1969' where iId = 59",
      "update repairs set iEndDate = 60 where iId = 59", 0, false, false, true,
      "\"31.12.1969\" nie jest poprawną liczbą całkowitą"},
+    // A write-protected earlier file is kept, not replaced behind its protection.
+    {"WriteProtectedImportFile", nullptr, nullptr, 0, false, true, false, "Permission denied", 0444},
 };
 
 class ExportFaultTest : public ::testing::TestWithParam<ExportFault> {
@@ -89,6 +93,15 @@ protected:
     void ExpectWorkingFolderAsBefore() {
         EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
         EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
+        if (GetParam().earlier_file_mode != 0) {
+            EXPECT_EQ(Mode(work_ / kImportFileName), GetParam().earlier_file_mode);
+        }
+    }
+
+    static unsigned Mode(const std::string& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 07777;
     }
 
     TempDir druv_;
@@ -99,9 +112,13 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
     const ExportFault& fault = GetParam();
     RunOptions options{work_.path()};
     options.file_size_limit_kib = fault.file_size_limit_kib;
-    options.as_nobody = fault.read_only_folder;
+    options.as_nobody = fault.read_only_folder || fault.earlier_file_mode != 0;
     if (fault.read_only_folder) {
         ASSERT_EQ(::chmod(work_.path().c_str(), 0555), 0);
+    }
+    if (fault.earlier_file_mode != 0) {
+        ASSERT_EQ(::chmod(work_.path().c_str(), 0777), 0);
+        ASSERT_EQ(::chmod((work_ / kImportFileName).c_str(), fault.earlier_file_mode), 0);
     }
 
     const faults::RunResult run = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
@@ -126,6 +143,9 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
     if (fault.read_only_folder) {
         ASSERT_EQ(::chmod(work_.path().c_str(), 0777), 0);
     }
+    if (fault.earlier_file_mode != 0) {
+        ASSERT_EQ(::chmod((work_ / kImportFileName).c_str(), 0666), 0);
+    }
     const faults::RunResult again = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
     const std::string cwd = std::filesystem::canonical(work_.path()).string();
     EXPECT_EQ(again.status, 0) << again.err;
@@ -136,6 +156,39 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A replacement keeps the earlier file's permission bits: a file of customers' names,
+// addresses and phones that only its owner may read stays so.
+class ImportFileModeTest : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
+    TempDir druv;
+    TempDir work;
+    faults::OpenToEveryone(druv.path());
+    ASSERT_EQ(::chmod(work.path().c_str(), 0777), 0);
+    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
+    const std::string file = work / kImportFileName;
+    test::WriteFile(file, kEarlierImport);
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(file.c_str(), GetParam()), 0);
+
+    RunOptions options{work.path()};
+    options.as_nobody = true;
+    const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(file)) == test::ExpectedImport("druv_fixture.expected.xml"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, GetParam());
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ImportFileModeTest, ::testing::Values(0600u, 0640u, 0604u),
+                         [](const auto& info) { return "Mode0" + std::to_string(info.param >> 6) +
+                                                       std::to_string((info.param >> 3) & 7) +
+                                                       std::to_string(info.param & 7); });
 
 // A full disk for real: a 64 KiB file system (tmpfs, in a mount namespace of the
 // test's own) as the working folder; then the operator makes room and runs again.

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -56,10 +57,71 @@ public:
         pollfd waiting{fd_, POLLIN, 0};
         return ::poll(&waiting, 1, 0) == 1;
     }
+    // The next client within timeout_ms, or -1.
+    int Accept(int timeout_ms) const {
+        pollfd waiting{fd_, POLLIN, 0};
+        if (::poll(&waiting, 1, timeout_ms) != 1) return -1;
+        return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    }
 
 private:
     int fd_;
     std::string port_;
+};
+
+// A loopback peer that accepts one client and sends it a server greeting one byte
+// every two seconds, for at most 90 bytes (three minutes), or until the test ends.
+class TricklingServer {
+public:
+    TricklingServer() : listener_(true) {
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~TricklingServer() {
+        stop_ = true;
+        thread_.join();
+    }
+    TricklingServer(const TricklingServer&) = delete;
+    TricklingServer& operator=(const TricklingServer&) = delete;
+
+    const std::string& port() const { return listener_.port(); }
+
+private:
+    // A MariaDB handshake packet (protocol 10) as a real server starts it.
+    static std::string Greeting() {
+        std::string payload = std::string("\x0a") + "5.5.5-10.11.6-MariaDB" + '\0';
+        payload += std::string("\x01\x00\x00\x00", 4) + "abcdefgh" + '\0';
+        payload += std::string("\xfe\xf7\x2d\x02\x00\xff\x81\x15", 8) + std::string(10, '\0');
+        payload += std::string("ijklmnopqrst") + '\0' + "mysql_native_password" + '\0';
+        std::string packet(4, '\0');
+        packet[0] = static_cast<char>(payload.size());
+        return packet + payload;
+    }
+
+    void Serve() {
+        int client = -1;
+        const std::string greeting = Greeting();
+        std::size_t sent = 0;
+        auto next = std::chrono::steady_clock::now();
+        while (!stop_ && sent < greeting.size() && sent < 90) {
+            if (client < 0) {
+                client = listener_.Accept(100);
+                next = std::chrono::steady_clock::now();
+                continue;
+            }
+            if (std::chrono::steady_clock::now() >= next) {
+                if (::send(client, greeting.data() + sent, 1, MSG_NOSIGNAL) != 1) break;
+                ++sent;
+                next += std::chrono::seconds(2);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (client >= 0) ::close(client);
+    }
+
+    LoopbackPort listener_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 class MysqlFaultTest : public ::testing::Test {
@@ -95,9 +157,12 @@ protected:
 
 struct ConnectFault {
     const char* name;
-    std::function<void(MysqlSection&, const LoopbackPort& silent, const LoopbackPort& closed)> change;
+    std::function<void(MysqlSection&, const LoopbackPort& silent, const LoopbackPort& closed,
+                       const TricklingServer& trickling)>
+        change;
     std::string wrapper;
     const char* cause;
+    bool asks_nobody = false;  // refused before anything is sent: the listener never sees a client
 };
 
 // Test names and messages show the case's name, not its bytes.
@@ -108,8 +173,9 @@ class MysqlConnectFaultTest : public MysqlFaultTest, public ::testing::WithParam
 TEST_P(MysqlConnectFaultTest, FailsClearly) {
     const LoopbackPort silent(true);
     const LoopbackPort closed(false);
+    const TricklingServer trickling;
     MysqlSection section = ReaderSection(server_);
-    GetParam().change(section, silent, closed);
+    GetParam().change(section, silent, closed, trickling);
     // A stuck connect would run into the wrapper's timeout (exit 124).
     const faults::RunResult run = Run(section, GetParam().wrapper);
     EXPECT_EQ(run.status, 1) << run.err;
@@ -118,7 +184,7 @@ TEST_P(MysqlConnectFaultTest, FailsClearly) {
     ExpectPasswordNowhere(run, section.password);
     ExpectPasswordNowhere(run, server_.password);
     ExpectWorkingFolderAsBefore();
-    if (section.database.empty()) {
+    if (GetParam().asks_nobody) {
         EXPECT_FALSE(silent.Contacted()) << "the server was asked";
     }
 }
@@ -126,21 +192,42 @@ TEST_P(MysqlConnectFaultTest, FailsClearly) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, MysqlConnectFaultTest,
     ::testing::Values(
-        ConnectFault{"WrongPassword", [](MysqlSection& s, auto&, auto&) { s.password = "Zle-haslo-4711"; }, "",
-                     "Access denied"},
-        ConnectFault{"UnknownDatabase", [](MysqlSection& s, auto&, auto&) { s.database = "druv_nie_ma"; }, "",
-                     "druv_nie_ma"},
-        // Refused before anything is sent: the listener never sees a client.
+        ConnectFault{"WrongPassword", [](MysqlSection& s, auto&, auto&, auto&) { s.password = "Zle-haslo-4711"; },
+                     "", "Access denied"},
+        ConnectFault{"UnknownDatabase", [](MysqlSection& s, auto&, auto&, auto&) { s.database = "druv_nie_ma"; },
+                     "", "druv_nie_ma"},
         ConnectFault{"EmptyDatabase",
-                     [](MysqlSection& s, const LoopbackPort& silent, auto&) {
+                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
                          s.database = "";
                          s.port = silent.port();
                      },
-                     "", "Nie podano nazwy bazy danych"},
-        ConnectFault{"NothingListens", [](MysqlSection& s, auto&, const LoopbackPort& closed) { s.port = closed.port(); },
-                     "", "Can't connect"},
-        ConnectFault{"NeverAnswers", [](MysqlSection& s, const LoopbackPort& silent, auto&) { s.port = silent.port(); },
-                     "timeout 40", "handshake"}),
+                     "", "Nie podano nazwy bazy danych", true},
+        ConnectFault{"NothingListens",
+                     [](MysqlSection& s, auto&, const LoopbackPort& closed, auto&) { s.port = closed.port(); }, "",
+                     "Can't connect"},
+        ConnectFault{"NeverAnswers",
+                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) { s.port = silent.port(); },
+                     "timeout 40", "handshake"},
+        // 65536 above the listener's port: cut to 16 bits it would reach the listener.
+        ConnectFault{"PortAboveTheRange",
+                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
+                         s.port = std::to_string(std::stoi(silent.port()) + 65536);
+                     },
+                     "timeout 40", "poza zakresem 0–65535", true},
+        ConnectFault{"NegativePort",
+                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
+                         s.hostname = "127.0.0.1";
+                         s.port = "-1";
+                         (void)silent;
+                     },
+                     "timeout 40", "\"-1\" jest poza zakresem 0–65535", true},
+        // Each byte within the client's wait, the whole greeting never: the connect still
+        // ends after about ten seconds.
+        ConnectFault{"TricklingGreeting",
+                     [](MysqlSection& s, auto&, auto&, const TricklingServer& trickling) {
+                         s.port = trickling.port();
+                     },
+                     "timeout 40", "w ciągu 10 s"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MysqlFaultTest, SelectOnlyUserExportsEverything) {
@@ -152,6 +239,42 @@ TEST_F(MysqlFaultTest, SelectOnlyUserExportsEverything) {
     EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
                 test::ExpectedImport("druv_fixture.expected.xml"));
     ExpectPasswordNowhere(run, section.password);
+}
+
+// DRUV's flags as BIT(1) columns, as some of its MySQL schemas have them: the client
+// gets the byte 0x01, which must read as the number 1, so grants, visible types,
+// required fields and warranties are exported as from integer columns.
+TEST_F(MysqlFaultTest, BitFlagColumnsReadAsNumbers) {
+    faults::AdminConnection admin(server_);
+    const std::string copy = "druv_bit_flags";
+    struct Dropper {
+        faults::AdminConnection& admin;
+        std::string database;
+        ~Dropper() { admin.Execute("DROP DATABASE IF EXISTS " + database); }
+    } dropper{admin, copy};
+    admin.Execute("DROP DATABASE IF EXISTS " + copy);
+    admin.Execute("CREATE DATABASE " + copy + " CHARACTER SET utf8mb4");
+    for (const char* table : {"statusesconf", "version", "users", "clients", "typesconf", "fieldsconf", "hardware",
+                              "repairs"}) {
+        const std::string to = copy + "." + table;
+        const std::string from = server_.database + "." + table;
+        admin.Execute("CREATE TABLE " + to + " LIKE " + from);
+        admin.Execute("INSERT INTO " + to + " SELECT * FROM " + from);
+    }
+    for (const char* column : {"users MODIFY bActive BIT(1)", "typesconf MODIFY bVisible BIT(1)",
+                               "fieldsconf MODIFY bRequired BIT(1)", "repairs MODIFY iType BIT(1)"}) {
+        admin.Execute("ALTER TABLE " + copy + "." + column);
+    }
+    ASSERT_EQ(admin.Scalar("SELECT hex(bActive) FROM " + copy + ".users WHERE iId = 1"), "1");
+
+    MysqlSection section = ReaderSection(server_);
+    section.database = copy;
+    const faults::RunResult run = Run(section);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines(), faults::CompleteLog("db_0", "Serwer", "MySQL",
+                                               std::filesystem::canonical(work_.path()).string()));
+    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
+                test::ExpectedImport("druv_fixture.expected.xml"));
 }
 
 // The window stays open after a cycle that failed part-way: the server must hold no

@@ -2,10 +2,15 @@
 // operator's message, DRUV's folder byte for byte as it was, and no lock left on
 // the database, also while the program stays open after the failure.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -55,8 +60,8 @@ const SqliteFault kFaults[] = {
      },
      true, false, false, "unable to open database file"},
     {"LockedByWriter", FullDatabase, false, true, true, "database is locked"},
-    // Opening creates it empty; the status query then fails.
-    {"MissingDatabase", [](const std::string&) {}, false, false, true, "no such table: statusesconf"},
+    // Opened read-only: nothing is created, the connect fails before the ready line.
+    {"MissingDatabase", [](const std::string&) {}, false, false, false, "unable to open database file"},
 };
 
 class SqliteFaultTest : public ::testing::TestWithParam<SqliteFault> {
@@ -67,9 +72,6 @@ protected:
         test::WriteFile(druv_ / "config.ini", faults::SqliteConfig("druv.db"));
         GetParam().prepare(druv_ / "druv.db");
         before_ = faults::Snapshot(druv_.path());
-        if (GetParam().name == std::string("MissingDatabase")) {
-            before_.push_back("druv.db 0 bytes, hash " + std::to_string(std::hash<std::string>{}("")));
-        }
         test::WriteFile(work_ / kImportFileName, kEarlierImport);
     }
 
@@ -140,7 +142,7 @@ TEST(SqliteBusyTest, WaitsForAWriterThatFinishesSoon) {
 }
 
 // A complete export reads DRUV's file and changes none of its bytes, also for an
-// operator who may only read it (the open falls back to read-only).
+// operator who may only read it.
 class SqliteUntouchedTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SqliteUntouchedTest, ExportLeavesTheFolderByteForByte) {
@@ -183,6 +185,147 @@ TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
+
+
+// Name, size and a hash of every file under root, folders included, so a test can
+// tell that nothing was created anywhere around DRUV's folder.
+std::vector<std::string> Tree(const std::string& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        std::string line = entry.path().string();
+        if (entry.is_regular_file()) line += " " + std::to_string(std::hash<std::string>{}(test::ReadFile(line)));
+        files.push_back(line);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A dbfile that names no file, inside DRUV's folder or beside it: the connect fails
+// before the ready line with a message that names the path, and nothing is created.
+struct MissingFile {
+    const char* name;
+    const char* dbfile;
+    const char* path;  // as the message names it, under the DRUV folder
+};
+
+void PrintTo(const MissingFile& c, std::ostream* os) { *os << c.name; }
+
+class SqliteMissingFileTest : public ::testing::TestWithParam<MissingFile> {};
+
+TEST_P(SqliteMissingFileTest, FailsAtTheConnectAndCreatesNothing) {
+    TempDir root;
+    TempDir work;
+    const std::string druv = root / "a/b/druv";
+    std::filesystem::create_directories(druv);
+    test::WriteFile(druv + "/config.ini", faults::SqliteConfig(GetParam().dbfile));
+    const auto before = Tree(root.path());
+
+    const faults::RunResult run = faults::RunHeadless(druv, faults::kSqliteEntry, RunOptions{work.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines(), faults::ConnectLog("db_0", "Sklep", "SQLite", false));
+    EXPECT_NE(run.err.find("\"" + druv + "/" + GetParam().path + "\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("unable to open database file"), std::string::npos) << run.err;
+    EXPECT_EQ(Tree(root.path()), before);
+    EXPECT_TRUE(work.List().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SqliteMissingFileTest,
+                         ::testing::Values(MissingFile{"InTheFolder", "druv.db", "druv.db"},
+                                           MissingFile{"InAMissingFolder", "dane\\druv.db", "dane/druv.db"},
+                                           MissingFile{"OutsideTheFolder", "..\\..\\x.db", "../../x.db"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A WAL database as DRUV leaves it when it is not running after a crash: the data in
+// druv.db-wal, its index in druv.db-shm. Made by a child that writes and ends without
+// closing the database, so nothing is checkpointed.
+void CrashedWalDatabase(const std::string& path) {
+    const std::string sql =
+        "PRAGMA journal_mode=WAL;" + test::ReadFile(test::FixturePath("druv_schema.sql")) +
+        test::ReadFile(test::FixturePath("druv_fixture.sql"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        const bool written = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(std::filesystem::exists(path + "-wal") && std::filesystem::exists(path + "-shm"));
+}
+
+// The same database after DRUV closed it cleanly: WAL mode, no -wal or -shm file.
+void ClosedWalDatabase(const std::string& path) {
+    test::ExecuteSqlite(path, "PRAGMA journal_mode=WAL;" + test::ReadFile(test::FixturePath("druv_schema.sql")) +
+                                  test::ReadFile(test::FixturePath("druv_fixture.sql")));
+    ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+}
+
+struct WalCase {
+    const char* name;
+    std::function<void(const std::string& db)> prepare;
+    bool as_nobody;           // the unprivileged user, who may not write DRUV's folder
+    const char* error;        // none: the export completes
+};
+
+void PrintTo(const WalCase& c, std::ostream* os) { *os << c.name; }
+
+const WalCase kWalCases[] = {
+    {"Owner", CrashedWalDatabase, false, nullptr},
+    {"ReadOnlyUser", CrashedWalDatabase, true, nullptr},
+    // SQLite cannot read a WAL database without its index, nor create one here.
+    {"ReadOnlyUserWithoutIndex",
+     [](const std::string& db) {
+         CrashedWalDatabase(db);
+         std::filesystem::remove(db + "-shm");
+     },
+     true, "-shm"},
+    {"ReadOnlyUserClosedDatabase", ClosedWalDatabase, true, "-shm"},
+};
+
+class SqliteWalTest : public ::testing::TestWithParam<WalCase> {};
+
+// DRUV's database and its -wal file stay byte for byte as they were and both files
+// stay there; the -shm index is shared memory that every reader writes.
+TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
+    const WalCase& wal = GetParam();
+    TempDir druv;
+    TempDir work;
+    faults::OpenToEveryone(druv.path());
+    ASSERT_EQ(::chmod(work.path().c_str(), 0777), 0);
+    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
+    wal.prepare(druv / "druv.db");
+    for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((druv / ("druv.db" + std::string(suffix))).c_str(), 0644);
+    const auto without_index = [](std::vector<std::string> files) {
+        for (std::string& file : files) {
+            if (file.rfind("druv.db-shm ", 0) == 0) file = "druv.db-shm";
+        }
+        return files;
+    };
+    const auto before = without_index(faults::Snapshot(druv.path()));
+
+    RunOptions options{work.path()};
+    options.as_nobody = wal.as_nobody;
+    const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
+    if (wal.error) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(wal.error), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("attempt to write a readonly database"), std::string::npos) << run.err;
+        EXPECT_TRUE(work.List().empty());
+    } else {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.lines(), faults::CompleteLog("db_0", "Sklep", "SQLite",
+                                                   std::filesystem::canonical(work.path()).string()));
+        EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
+                    test::ExpectedImport("druv_fixture.expected.xml"));
+    }
+    EXPECT_EQ(without_index(faults::Snapshot(druv.path())), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SqliteWalTest, ::testing::ValuesIn(kWalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fixora

@@ -66,10 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         got = fixora::StrToInt32(text);
     } catch (const fixora::ConversionError& error) {
-        // The message names the offending text (what() ends at a NUL byte).
-        if (std::string_view(error.what()).find(text.substr(0, text.find('\0'))) == std::string_view::npos) {
-            std::abort();
+        // The message quotes the offending text briefly: a short printable text in full,
+        // never a control byte, never more than 80 characters of it (4 bytes at most each).
+        const std::string_view message(error.what());
+        if (message.size() > 80 * 4 + 64) std::abort();
+        bool plain = text.size() <= 80;
+        for (const char c : text) plain = plain && c >= 0x20 && c < 0x7F;
+        for (const char c : message) {
+            if (static_cast<unsigned char>(c) < 0x20) std::abort();
         }
+        if (plain && message.find(text) == std::string_view::npos) std::abort();
     }
     if (got != expected) std::abort();
 

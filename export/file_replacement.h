@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace fixora {
+
+// A new version of a file, written beside it and put in its place only when complete.
+// Until then, and after any failure or interruption, the earlier file stays byte for
+// byte as it was and no temporary file is left behind:
+// - the temporary file is this run's alone: it has no name until it is complete where
+//   the system allows that (Linux), otherwise a random name that is created exclusively
+//   and removed on the way out, also when a termination signal ends the program (on
+//   Windows the system itself removes it, however the program ends);
+// - an earlier file that may not be written is not replaced, and a replacement keeps
+//   the earlier file's permission bits;
+// - the new file is on stable storage before it takes the name.
+// The system-specific half lives in one source file per system.
+// Every failure throws FileError with a short description of the cause.
+class FileReplacement {
+  public:
+    enum class Temporary {
+        Unnamed,  // no name until complete where the system can; a named one otherwise
+        Named,    // a named one from the start
+    };
+
+    explicit FileReplacement(std::string path, Temporary temporary = Temporary::Unnamed);
+    // Without Commit(): the new version is discarded.
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    void Write(const char* data, std::size_t size);
+    // Puts the complete new version in the file's place.
+    void Commit();
+
+    // The temporary file's current name; empty while it has none.
+    const std::string& TemporaryPath() const;
+
+    // The system-specific state.
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fixora

@@ -1,0 +1,278 @@
+// The replacement of a file on Linux and other POSIX systems.
+#ifndef _WIN32
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "export/file_replacement.h"
+#include "export/replacement_texts.h"
+#include "source/errors.h"
+
+namespace fixora {
+namespace {
+
+// ---- a named temporary file is removed by a signal that ends the program -----------
+
+// The signals that end the program by default and that an operator, a terminal or a
+// closed log reader sends. SIGKILL cannot be caught: only a file without a name
+// survives it.
+constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+
+// One temporary file with a name at a time: the program writes one import file at once.
+std::array<char, 4096> g_name{};
+volatile std::sig_atomic_t g_named = 0;
+std::array<struct sigaction, kTerminationSignals.size()> g_previous{};
+std::array<bool, kTerminationSignals.size()> g_caught{};
+
+extern "C" void RemoveNameAndEnd(int signal) {
+    if (g_named) ::unlink(g_name.data());
+    // The signal's default action then ends the program as it would have.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    ::sigemptyset(&default_action.sa_mask);
+    ::sigaction(signal, &default_action, nullptr);
+    ::raise(signal);
+}
+
+// While it exists, a termination signal removes the file of that name first. Signals
+// that the program ignores or handles itself are left as they are.
+class NameOnDisk {
+  public:
+    bool Hold(const std::string& name) {
+        if (g_named || name.size() >= g_name.size()) return false;
+        std::memcpy(g_name.data(), name.c_str(), name.size() + 1);
+        g_named = 1;
+        for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+            struct sigaction current {};
+            g_caught[i] = false;
+            if (::sigaction(kTerminationSignals[i], nullptr, &current) != 0) continue;
+            if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
+            struct sigaction remove {};
+            remove.sa_handler = RemoveNameAndEnd;
+            ::sigemptyset(&remove.sa_mask);
+            g_caught[i] = ::sigaction(kTerminationSignals[i], &remove, &g_previous[i]) == 0;
+        }
+        held_ = true;
+        return true;
+    }
+    void Release() noexcept {
+        if (!held_) return;
+        for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+            if (g_caught[i]) ::sigaction(kTerminationSignals[i], &g_previous[i], nullptr);
+            g_caught[i] = false;
+        }
+        g_named = 0;
+        held_ = false;
+    }
+    ~NameOnDisk() { Release(); }
+
+  private:
+    bool held_ = false;
+};
+
+// Holds back the termination signals in this thread while a name is made or taken,
+// so that none comes between a step and the bookkeeping for it.
+class SignalsHeldBack {
+  public:
+    SignalsHeldBack() {
+        sigset_t held;
+        ::sigemptyset(&held);
+        for (const int signal : kTerminationSignals) ::sigaddset(&held, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
+// A name beside path that no other run takes: 64 random bits.
+std::string RandomNameBeside(const std::string& path) {
+    static std::random_device source;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = path + ".";
+    for (int word = 0; word < 2; ++word) {
+        std::uint32_t bits = source();
+        for (int i = 0; i < 8; ++i, bits >>= 4) name += kHex[bits & 15];
+    }
+    return name + ".part";
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// An earlier file that is write-protected (no write permission for anyone, as after
+// chmod a-w) is not replaced behind its protection, by root neither.
+void CheckMayReplace(const std::string& path) {
+    struct stat earlier {};
+    if (::stat(path.c_str(), &earlier) != 0 || (earlier.st_mode & 0222) != 0) return;
+    throw FileError(replacement_texts::WriteProtected(path, EACCES));
+}
+
+}  // namespace
+
+struct FileReplacement::Impl {
+    std::string path;
+    std::string temporary;  // the temporary file's name while it has one of this run's
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    NameOnDisk name_on_disk;
+    bool committed = false;
+
+    // True while the name still leads to the file that this run wrote.
+    bool StillOurs(const std::string& name) const {
+        struct stat info {};
+        return ::lstat(name.c_str(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
+    }
+    // Removes the temporary name, but only while it is still this run's file.
+    void DropName() noexcept {
+        if (temporary.empty()) return;
+        if (StillOurs(temporary)) ::unlink(temporary.c_str());
+        name_on_disk.Release();
+        temporary.clear();
+    }
+    void OpenUnnamed();
+    void OpenNamed();
+};
+
+void FileReplacement::Impl::OpenUnnamed() {
+#ifdef O_TMPFILE
+    // Linked at the end through /proc: without it the file could never get a name.
+    if (::access("/proc/self/fd", X_OK) != 0) return;
+    fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // File systems without such files answer EOPNOTSUPP (older kernels EISDIR or EINVAL).
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        throw FileError(replacement_texts::CannotCreate(path, errno));
+    }
+#endif
+}
+
+void FileReplacement::Impl::OpenNamed() {
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        const std::string name = RandomNameBeside(path);
+        const SignalsHeldBack held;
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temporary = name;
+            name_on_disk.Hold(name);
+        } else if (errno != EEXIST) {
+            throw FileError(replacement_texts::CannotCreate(path, errno));
+        }
+    }
+    if (fd < 0) throw FileError(replacement_texts::CannotCreate(path, EEXIST));
+}
+
+FileReplacement::FileReplacement(std::string path, Temporary temporary)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->path = std::move(path);
+    CheckMayReplace(impl_->path);
+    if (temporary == Temporary::Unnamed) impl_->OpenUnnamed();
+    if (impl_->fd < 0) impl_->OpenNamed();
+    struct stat info {};
+    if (::fstat(impl_->fd, &info) != 0) {
+        const int error = errno;
+        ::close(impl_->fd);
+        impl_->DropName();
+        throw FileError(replacement_texts::CannotCreate(impl_->path, error));
+    }
+    impl_->device = info.st_dev;
+    impl_->inode = info.st_ino;
+}
+
+FileReplacement::~FileReplacement() {
+    if (impl_->committed) return;
+    if (impl_->fd >= 0) ::close(impl_->fd);
+    impl_->DropName();
+}
+
+const std::string& FileReplacement::TemporaryPath() const { return impl_->temporary; }
+
+void FileReplacement::Write(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(impl_->fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(replacement_texts::CannotWrite(impl_->path, errno));
+        }
+        if (written == 0) throw FileError(replacement_texts::CannotWrite(impl_->path, EIO));
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void FileReplacement::Commit() {
+    Impl& file = *impl_;
+    // The earlier file as it is now: still one this user may write, and its bits for the new one.
+    struct stat earlier {};
+    if (::stat(file.path.c_str(), &earlier) == 0) {
+        CheckMayReplace(file.path);
+        if (::fchmod(file.fd, earlier.st_mode & 0777) != 0) {
+            throw FileError(replacement_texts::CannotSetMode(file.path, errno));
+        }
+    }
+    // On the disk before it takes the name; a file system that cannot sync says EINVAL.
+    if (::fsync(file.fd) != 0 && errno != EINVAL)
+        throw FileError(replacement_texts::CannotSync(file.path, errno));
+
+    const SignalsHeldBack held;
+    try {
+        for (int attempt = 0; file.temporary.empty(); ++attempt) {
+            const std::string name = RandomNameBeside(file.path);
+            const std::string open_file = "/proc/self/fd/" + std::to_string(file.fd);
+            if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
+                file.temporary = name;
+                file.name_on_disk.Hold(name);
+            } else if (errno != EEXIST || attempt >= 100) {
+                throw FileError(replacement_texts::CannotName(file.path, errno));
+            }
+        }
+        // close reports what the system could not write earlier (NFS, quotas).
+        const int closed = ::close(file.fd);
+        file.fd = -1;
+        if (closed != 0) throw FileError(replacement_texts::CannotWrite(file.path, errno));
+        if (!file.StillOurs(file.temporary)) {
+            const std::string swapped = file.temporary;
+            // Not this run's file any more: neither renamed nor removed.
+            file.name_on_disk.Release();
+            file.temporary.clear();
+            throw FileError(replacement_texts::TemporarySwapped(file.path, swapped));
+        }
+        if (std::rename(file.temporary.c_str(), file.path.c_str()) != 0) {
+            throw FileError(replacement_texts::CannotReplace(file.path, errno));
+        }
+    } catch (...) {
+        // Within the held-back signals, so that none leaves the name behind.
+        file.DropName();
+        throw;
+    }
+    file.name_on_disk.Release();
+    file.temporary.clear();
+    file.committed = true;
+    // The new name on the disk too; the file is in place whatever this gives.
+    const int folder = ::open(FolderOf(file.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+}  // namespace fixora
+
+#endif  // _WIN32

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The descriptions of file errors of the import file's replacement, shared by the
+// system-specific halves. The file-error line of the log carries them after
+// "EInOutError/".
+namespace fixora::replacement_texts {
+
+// "Dysk pełny (...)", "Brak dostępu (...)" or the system's text for errno error.
+std::string Describe(int error);
+
+std::string CannotCreate(const std::string& path, int error);
+std::string CannotWrite(const std::string& path, int error);
+std::string CannotReplace(const std::string& path, int error);
+std::string WriteProtected(const std::string& path, int error);
+std::string CannotSetMode(const std::string& path, int error);
+std::string CannotSync(const std::string& path, int error);
+std::string CannotName(const std::string& path, int error);
+std::string TemporarySwapped(const std::string& path, const std::string& temporary);
+
+}  // namespace fixora::replacement_texts

@@ -1,0 +1,232 @@
+// The import file replaced against every interruption: a signal in the middle of an
+// export, a second export with the same process number into the same folder, a
+// power cut right after the run (the file must be on the disk before it takes the
+// name), and a temporary file that another program swaps.
+// What counts: the earlier import file byte for byte as it was until a complete one
+// takes its place, and no temporary file left in the working folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <stdexcept>
+
+#include "export/export_run.h"
+#include "source/errors.h"
+#include "tests/faults/fault_support.h"
+
+namespace fixora {
+namespace {
+
+using faults::RunOptions;
+using test::TempDir;
+
+const std::string kEarlierImport = "an earlier import file\r\n";
+
+// The headless runner with its standard output in a pipe of one page, filled so far
+// that the runner blocks on its log line after "Dane poczatkowe...": the import file
+// is open and the export is under way, for as long as the test wants, on any machine.
+class BlockedExport {
+  public:
+    explicit BlockedExport(const std::string& command) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        out_ = ends[0];
+        if (::fcntl(ends[1], F_SETPIPE_SZ, 4096) != 4096)
+            throw std::runtime_error("cannot size the pipe");
+        std::size_t logged = 0;
+        for (const std::string& line : faults::ConnectLog("db_0", "Sklep", "SQLite"))
+            logged += line.size() + 1;
+        logged += std::string("Dane poczatkowe...\n").size();
+        const std::string filler(4096 - logged, '#');
+        if (::write(ends[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) {
+            throw std::runtime_error("cannot fill the pipe");
+        }
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("fork failed");
+        if (pid_ == 0) {
+            ::dup2(ends[1], STDOUT_FILENO);
+            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        filler_size_ = filler.size();
+    }
+    ~BlockedExport() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) ::close(out_);
+    }
+    BlockedExport(const BlockedExport&) = delete;
+    BlockedExport& operator=(const BlockedExport&) = delete;
+
+    // True once the pipe is full: the runner has created the import file and can get
+    // no further than its next log line.
+    bool WaitUntilBlocked() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int queued = 0;
+            if (::ioctl(out_, FIONREAD, &queued) == 0 && queued == 4096) return true;
+            if (::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
+            ::usleep(20 * 1000);
+        }
+        return false;
+    }
+    void Signal(int signal) { ::kill(pid_, signal); }
+    // The reader goes away: the blocked write fails with SIGPIPE, as under `| head`.
+    void CloseOutput() {
+        ::close(out_);
+        out_ = -1;
+    }
+    // Reads everything up to the end of the output and waits for the runner; the raw status.
+    int Finish(std::string* out = nullptr) {
+        std::string text;
+        char buffer[4096];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (out_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{out_, POLLIN, 0};
+            if (::poll(&ready, 1, 1000) <= 0) continue;
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        int status = -1;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        if (out) *out = text.substr(std::min(text.size(), filler_size_));
+        return status;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::size_t filler_size_ = 0;
+};
+
+class ReplacementFaultTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::CreateSqliteDatabase(druv_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+        test::WriteFile(druv_ / "config.ini", faults::SqliteConfig("druv.db"));
+        test::WriteFile(work_ / kImportFileName, kEarlierImport);
+    }
+
+    std::string Command(const std::string& wrapper = "") {
+        RunOptions options{work_.path()};
+        options.wrapper = wrapper;
+        return faults::HeadlessCommand(druv_.path(), faults::kSqliteEntry, options);
+    }
+
+    std::string Complete() { return test::ExpectedImport("druv_fixture.expected.xml"); }
+    std::string Written() {
+        return faults::WithExportMoment(test::ReadFile(work_ / kImportFileName));
+    }
+
+    TempDir druv_;
+    TempDir work_;
+};
+
+struct Interruption {
+    const char* name;
+    int signal;
+    bool reader_goes_away;  // SIGPIPE from the log's reader, not from kill
+};
+
+void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
+
+class InterruptionTest : public ReplacementFaultTest,
+                         public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(InterruptionTest, LeavesNoTemporaryFileAndTheEarlierFileAsItWas) {
+    BlockedExport run(Command());
+    ASSERT_TRUE(run.WaitUntilBlocked());
+    if (GetParam().reader_goes_away) {
+        run.CloseOutput();
+    } else {
+        run.Signal(GetParam().signal);
+    }
+    const int status = run.Finish();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << status;
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, InterruptionTest,
+                         ::testing::Values(Interruption{"Sigterm", SIGTERM, false},
+                                           Interruption{"Sigint", SIGINT, false},
+                                           Interruption{"Sighup", SIGHUP, false},
+                                           Interruption{"Sigpipe", SIGPIPE, false},
+                                           Interruption{"LogReaderGoesAway", SIGPIPE, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two exports into one shared folder from processes with the same number (two
+// containers, two computers on one network share): each must end with its own
+// complete file in place, never with the other's unfinished one.
+TEST_F(ReplacementFaultTest, TwoExportsWithTheSameProcessNumber) {
+    const std::string same_number = "unshare --pid --fork";
+    BlockedExport first(Command(same_number));
+    ASSERT_TRUE(first.WaitUntilBlocked());
+    BlockedExport second(Command(same_number));
+    ASSERT_TRUE(second.WaitUntilBlocked());
+
+    std::string out;
+    const int first_status = first.Finish(&out);
+    EXPECT_TRUE(WIFEXITED(first_status) && WEXITSTATUS(first_status) == 0) << first_status << out;
+    EXPECT_TRUE(Written() == Complete()) << "the first export reported success for this file";
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+
+    const int second_status = second.Finish(&out);
+    EXPECT_TRUE(WIFEXITED(second_status) && WEXITSTATUS(second_status) == 0)
+        << second_status << out;
+    EXPECT_TRUE(Written() == Complete());
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+}
+
+// The new file's bytes reach stable storage before it takes the import file's name,
+// so that a power cut never leaves an empty file under the name of a good one.
+TEST_F(ReplacementFaultTest, FileIsOnTheDiskBeforeItTakesTheName) {
+    TempDir trace;
+    const std::string log = trace / "calls";
+    const faults::RunResult run = [&] {
+        faults::RunResult result;
+        result.status = test::RunCommand(
+            Command("strace -f -qq -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
+                    faults::Quote(log)),
+            &result.out, &result.err);
+        return result;
+    }();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Written() == Complete());
+
+    const std::string calls = test::ReadFile(log);
+    const std::string cwd = std::filesystem::canonical(work_.path()).string();
+    const std::size_t rename = calls.find(cwd + "/" + kImportFileName + "\"");
+    ASSERT_NE(rename, std::string::npos) << calls;
+    // An fsync of a file in the working folder (the new file under any name, or none).
+    const std::string before = calls.substr(0, rename);
+    bool synced = false;
+    for (const char* call : {"fsync(", "fdatasync("}) {
+        for (std::size_t at = before.find(call); at != std::string::npos;
+             at = before.find(call, at + 1)) {
+            const std::size_t end = before.find('\n', at);
+            const std::string line = before.substr(at, end - at);
+            if (line.find("<" + cwd + "/") != std::string::npos &&
+                line.find(") = 0") != std::string::npos) {
+                synced = true;
+            }
+        }
+    }
+    EXPECT_TRUE(synced) << calls;
+}
+
+}  // namespace
+}  // namespace fixora
