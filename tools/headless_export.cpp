@@ -52,7 +52,7 @@ std::filesystem::path NativePath(const std::string& bytes) {
 }
 
 // The program's arguments as bytes: as given elsewhere, as UTF-8 on Windows.
-std::string Argument(char** argv, int i) {
+std::string Argument([[maybe_unused]] char** argv, int i) {
 #ifdef _WIN32
     return QCoreApplication::arguments().at(i).toStdString();
 #else

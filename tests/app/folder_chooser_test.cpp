@@ -24,7 +24,7 @@ private slots:
         // The dialog itself opens there, druv_serwis preset as the name; the operator cancels.
         QString shown;
         QString name;
-        QTimer::singleShot(0, [&shown] {
+        QTimer::singleShot(0, [&shown, &name] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             shown = dialog->directory().absolutePath();
