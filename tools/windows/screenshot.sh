@@ -35,6 +35,7 @@ sleep 2
 DISPLAY=$display wine "$root/build-windows/package/fixora-druv-export.exe" >/dev/null 2>&1 &
 wizard=$!
 sleep "${FIXORA_SCREENSHOT_WAIT:-15}"
-import -display "$display" -window root -crop 560x760+0+0 +repage "$root/docs/main-window-wine-xvfb.png"
+# The window is centred on a black screen: keep only the window.
+import -display "$display" -window root -trim +repage "$root/docs/main-window-wine-xvfb.png"
 kill "$wizard" 2>/dev/null || true
 echo "wrote docs/main-window-wine-xvfb.png"
