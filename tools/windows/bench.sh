@@ -28,7 +28,13 @@ mkdir -p "$work/druv" "$work/out"
 "$root/build/generate-druv" --sqlite "$work/druv/bench.db" --repairs "$repairs" --clients "$clients" >/dev/null
 printf '[db_0]\r\ndescription=bench\r\ndatabase=bench.db\r\nengine=SQLite\r\ndbfile=bench.db\r\n' >"$work/druv/config.ini"
 
-seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N); awk "BEGIN {printf \"%.2f\", $end - $start}"; }
+seconds() {
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null || { echo "the export failed: $*" >&2; exit 1; }
+    end=$(date +%s.%N)
+    awk "BEGIN {printf \"%.2f\", $end - $start}"
+}
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 linux_times=() windows_times=()
 for ((round = 1; round <= rounds; round++)); do
@@ -41,4 +47,5 @@ windows=$(printf '%s\n' "${windows_times[@]}" | median)
 echo "repairs $repairs, clients $clients, $rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Linux export:          $linux s (rounds: ${linux_times[*]})"
 echo "Windows under Wine:    $windows s (rounds: ${windows_times[*]})"
+echo "import file:           $(stat -c %s "$work/out/fixora-online-import.xml") bytes"
 echo "Wine / Linux:          $(awk "BEGIN {printf \"%.2f\", $windows / $linux}")"
