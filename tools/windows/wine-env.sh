@@ -10,4 +10,10 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
     DISPLAY='' wine wineboot -i </dev/null >/dev/null 2>&1 || true
 fi
 # Stays until told to go (wineserver -k); it must not hold the caller's output open.
-wineserver -p </dev/null >/dev/null 2>&1 || true  # fails when one already runs
+# It fails when one already runs.
+if wineserver -p </dev/null >/dev/null 2>&1; then
+    # Wine's own services (services.exe, winedevice.exe, ...) start with the first program
+    # and outlive it, holding its output open: a test runner reading that program's output
+    # would wait for ever. Start them here, with nothing to hold.
+    wine wineboot </dev/null >/dev/null 2>&1 || true
+fi
