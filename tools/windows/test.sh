@@ -181,7 +181,8 @@ echo "== the installer, silently, into a folder of its own"
 checks=$((checks + 1))
 setup=$(echo "$build"/fixora-druv-export-*-win64-setup.exe)
 installed=$work/installed
-wine "$setup" /S "/D=$(windows_path "$installed")" || fail "the installer exited with $?"
+# (Wine says on standard error that Z: has no volume label.)
+wine "$setup" /S "/D=$(windows_path "$installed")" 2>/dev/null || fail "the installer exited with $?"
 for file in fixora-druv-export.exe headless-export.exe Qt6Widgets.dll platforms/qwindows.dll \
     translations/qtbase_pl.qm uninstall.exe; do
     [ -e "$installed/$file" ] || fail "the installer left out $file"
@@ -191,7 +192,7 @@ start_menu=("$WINEPREFIX"/drive_c/users/*/"AppData/Roaming/Microsoft/Windows/Sta
 [ -e "${start_menu[0]}/Odinstaluj.lnk" ] || fail "no uninstaller in the Start menu"
 version=$(wine "$installed/headless-export.exe" --version | tr -d '\r')
 [ "$version" = "$("$linux/headless-export" --version)" ] || fail "the installed runner says \"$version\""
-wine "$installed/uninstall.exe" /S || fail "the uninstaller exited with $?"
+wine "$installed/uninstall.exe" /S 2>/dev/null || fail "the uninstaller exited with $?"
 # The uninstaller runs on from a copy of itself: give it a moment.
 for _ in $(seq 1 50); do
     [ -e "$installed" ] || break
