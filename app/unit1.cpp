@@ -180,11 +180,11 @@ void TForm1::BuildGrid() {
     titles->setHighlightSections(false);
     titles->setSectionsClickable(false);
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    StringGrid1->setColumnHidden(0, true);
-    StringGrid1->setColumnHidden(1, true);
-    StringGrid1->setColumnHidden(3, true);
-    StringGrid1->setColumnWidth(2, 150);
-    StringGrid1->setColumnWidth(4, 250);
+    StringGrid1->setColumnHidden(StatusTable::kIndicator, true);
+    StringGrid1->setColumnHidden(StatusTable::kDruvId, true);
+    StringGrid1->setColumnHidden(StatusTable::kFixoraId, true);
+    StringGrid1->setColumnWidth(StatusTable::kDruvName, 150);
+    StringGrid1->setColumnWidth(StatusTable::kFixoraCaption, 250);
 
     // A press reports its row even when it is current already; keys move the current row.
     connect(StringGrid1, &QTableView::pressed, this, [this](const QModelIndex& index) {
@@ -214,7 +214,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::ShowCutOffName(const QPoint& at) {
     // DRUV status names are often longer than their column; a cut-off one shows whole.
     const QModelIndex cell = StringGrid1->indexAt(at);
-    const QString name = cell.column() == 2 ? cell.data().toString() : QString();
+    const QString name = cell.column() == StatusTable::kDruvName ? cell.data().toString() : QString();
     const QRect shown = StringGrid1->visualRect(cell);
     // The cell's text keeps a margin on each side, as the item view draws it.
     const int margin =
@@ -379,8 +379,8 @@ void TForm1::AssignStatus(QObject*, CloseAction&) {
     RunHandler(this, [&] {
         // Row 0 is the title row: a choice made before any data row was selected goes nowhere.
         if (EditingRow <= 0 || !Form2) return;
-        statuses_.SetCell(3, EditingRow, std::to_string(Form2->StatusId));
-        statuses_.SetCell(4, EditingRow, Form2->StatusCaption.toStdString());
+        statuses_.SetCell(StatusTable::kFixoraId, EditingRow, std::to_string(Form2->StatusId));
+        statuses_.SetCell(StatusTable::kFixoraCaption, EditingRow, Form2->StatusCaption.toStdString());
     });
 }
 
