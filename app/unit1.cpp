@@ -27,7 +27,7 @@
 #include "app/product.h"
 #include "app/status_grid_model.h"
 #include "export/export_run.h"
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 #include "source/catalogue.h"
 #include "source/errors.h"
 
@@ -349,12 +349,12 @@ void TForm1::Button2Click(QObject*) {
         }
         // After a file error (already logged) the closing lines would point at a file that is not
         // there.
-        if (!PerformExport(source_, statuses_,
-                           [this](const std::string& line) { PerformLog(line); }))
-            return;
+        const std::optional<std::string> written =
+            PerformExport(source_, statuses_, [this](const std::string& line) { PerformLog(line); });
+        if (!written) return;
         PerformLog("Zakonczono");
         PerformLog(std::string(54, '-'));
-        PerformLog("Dane eksportu znajduja sie w pliku: " + ImportFilePath());
+        PerformLog("Dane eksportu znajduja sie w pliku: " + *written);
         last_export_complete_ = true;
     });
 }
