@@ -29,7 +29,7 @@ QVariant StatusGridModel::headerData(int section, Qt::Orientation orientation, i
         return QString::fromStdString(table_.Cell(section, 0));
     }
     if (section >= rowCount()) return {};
-    return QString::fromStdString(table_.Cell(0, TableRow(section)));
+    return QString::fromStdString(table_.Cell(StatusTable::kIndicator, TableRow(section)));
 }
 
 Qt::ItemFlags StatusGridModel::flags(const QModelIndex& index) const {
@@ -49,7 +49,7 @@ void StatusGridModel::CellChanged(int column, int row) {
     }
     const QModelIndex cell = index(ModelRow(row), column);
     emit dataChanged(cell, cell, {Qt::DisplayRole});
-    if (column == 0) emit headerDataChanged(Qt::Vertical, ModelRow(row), ModelRow(row));
+    if (column == StatusTable::kIndicator) emit headerDataChanged(Qt::Vertical, ModelRow(row), ModelRow(row));
 }
 
 }  // namespace fixora

@@ -27,7 +27,7 @@
 #include "app/product.h"
 #include "app/status_grid_model.h"
 #include "export/export_run.h"
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 #include "source/catalogue.h"
 #include "source/errors.h"
 
@@ -180,11 +180,11 @@ void TForm1::BuildGrid() {
     titles->setHighlightSections(false);
     titles->setSectionsClickable(false);
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    StringGrid1->setColumnHidden(0, true);
-    StringGrid1->setColumnHidden(1, true);
-    StringGrid1->setColumnHidden(3, true);
-    StringGrid1->setColumnWidth(2, 150);
-    StringGrid1->setColumnWidth(4, 250);
+    StringGrid1->setColumnHidden(StatusTable::kIndicator, true);
+    StringGrid1->setColumnHidden(StatusTable::kDruvId, true);
+    StringGrid1->setColumnHidden(StatusTable::kFixoraId, true);
+    StringGrid1->setColumnWidth(StatusTable::kDruvName, 150);
+    StringGrid1->setColumnWidth(StatusTable::kFixoraCaption, 250);
 
     // A press reports its row even when it is current already; keys move the current row.
     connect(StringGrid1, &QTableView::pressed, this, [this](const QModelIndex& index) {
@@ -214,7 +214,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::ShowCutOffName(const QPoint& at) {
     // DRUV status names are often longer than their column; a cut-off one shows whole.
     const QModelIndex cell = StringGrid1->indexAt(at);
-    const QString name = cell.column() == 2 ? cell.data().toString() : QString();
+    const QString name = cell.column() == StatusTable::kDruvName ? cell.data().toString() : QString();
     const QRect shown = StringGrid1->visualRect(cell);
     // The cell's text keeps a margin on each side, as the item view draws it.
     const int margin =
@@ -349,12 +349,12 @@ void TForm1::Button2Click(QObject*) {
         }
         // After a file error (already logged) the closing lines would point at a file that is not
         // there.
-        if (!PerformExport(source_, statuses_,
-                           [this](const std::string& line) { PerformLog(line); }))
-            return;
+        const std::optional<std::string> written =
+            PerformExport(source_, statuses_, [this](const std::string& line) { PerformLog(line); });
+        if (!written) return;
         PerformLog("Zakonczono");
         PerformLog(std::string(54, '-'));
-        PerformLog("Dane eksportu znajduja sie w pliku: " + ImportFilePath());
+        PerformLog("Dane eksportu znajduja sie w pliku: " + *written);
         last_export_complete_ = true;
     });
 }
@@ -379,8 +379,8 @@ void TForm1::AssignStatus(QObject*, CloseAction&) {
     RunHandler(this, [&] {
         // Row 0 is the title row: a choice made before any data row was selected goes nowhere.
         if (EditingRow <= 0 || !Form2) return;
-        statuses_.SetCell(3, EditingRow, std::to_string(Form2->StatusId));
-        statuses_.SetCell(4, EditingRow, Form2->StatusCaption.toStdString());
+        statuses_.SetCell(StatusTable::kFixoraId, EditingRow, std::to_string(Form2->StatusId));
+        statuses_.SetCell(StatusTable::kFixoraCaption, EditingRow, Form2->StatusCaption.toStdString());
     });
 }
 

@@ -57,11 +57,17 @@ class TForm1 : public QWidget {
     // Appends one line to the log panel and shows it at once.
     void PerformLog(const std::string& message);
 
+    // Step 1, "Przeglądaj": chooses the DRUV folder and lists its config.ini entries.
     void Button1Click(QObject* sender);
+    // Step 2, "Polącz": connects to the chosen entry's database and fills the grid.
     void Button3Click(QObject* sender);
+    // Step 4, "Dalej": writes the import file through the connection opened last.
     void Button2Click(QObject* sender);
+    // Step 3, a click or arrow key in the grid: remembers the row the chooser writes into.
     void StringGrid1SelectCell(QObject* sender, int column, int row);
+    // Step 3, a double-click on the grid: opens the status chooser.
     void StringGrid1DblClick(QObject* sender);
+    // Step 3, the status chooser closing: its last choice goes into the remembered row.
     void AssignStatus(QObject* sender, CloseAction& action);
 
     // Whether the last "Dalej" wrote a complete import file.

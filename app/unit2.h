@@ -50,7 +50,9 @@ class TForm2 : public QWidget {
     // Runs on every close, by "Zamknij" or by the title bar's close button.
     CloseHandler OnClose;
 
+    // Step 3, any status button: its id and caption become the choice.
     void RadioButtonClick(QObject* sender);
+    // Step 3, "Zamknij": closes the chooser, which hands its choice to the main window.
     void Button1Click(QObject* sender);
 
   protected:

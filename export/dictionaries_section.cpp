@@ -1,6 +1,13 @@
 #include "export/sections.h"
 
 namespace fixora {
+namespace {
+
+constexpr const char* kEquipmentTypesQuery = "select iTypeId, sDescription, bVisible from typesconf";
+// The columns of kEquipmentTypesQuery.
+enum EquipmentTypesColumn : int { kTypeId, kDescription, kVisible };
+
+}  // namespace
 
 void WriteDictionaries(SectionContext& run) {
     ImportWriter& out = run.writer;
@@ -14,14 +21,14 @@ void WriteDictionaries(SectionContext& run) {
     out.Line(6, "<created_at></created_at>");
     out.Line(6, "<deleted_at></deleted_at>");
     out.Line(4, "</dictionary>");
-    run.source.RunQuery("select iTypeId, sDescription, bVisible from typesconf", [&](const SourceRow& row) {
+    run.source.RunQuery(kEquipmentTypesQuery, [&](const SourceRow& row) {
         out.Line(4, "<dictionary>");
-        out.WriteEscapedElement(6, "id", row.text(0));
+        out.WriteEscapedElement(6, "id", row.text(kTypeId));
         out.Line(6, "<kind>order</kind>");
-        out.WriteEscapedElement(6, "name", row.text(1));
+        out.WriteEscapedElement(6, "name", row.text(kDescription));
         out.Line(6, "<created_at></created_at>");
         // A hidden equipment type is deleted as of this export.
-        if (row.text(2) == "1") {
+        if (row.text(kVisible) == "1") {
             out.Line(6, "<deleted_at></deleted_at>");
         } else {
             out.WriteElement(6, "deleted_at", run.now_s);

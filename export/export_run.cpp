@@ -3,23 +3,23 @@
 #include "export/conversions.h"
 #include "export/import_writer.h"
 #include "export/sections.h"
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 #include "source/errors.h"
 #include "source/paths.h"
 
 namespace fixora {
 
-std::string ImportFilePath() { return JoinPath(WorkingDirectory(), kImportFileName); }
-
-bool PerformExport(Source& source, const StatusTable& statuses, const LogFunction& PerformLog) {
+std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
+                                         const LogFunction& PerformLog) {
     return PerformExport(source, statuses, PerformLog, LocalNow());
 }
 
-bool PerformExport(Source& source, const StatusTable& statuses, const LogFunction& PerformLog,
-                   const std::string& now_s) {
+std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
+                                         const LogFunction& PerformLog, const std::string& now_s) {
     const StatusLookup lookup(statuses);
     try {
-        ImportWriter writer(ImportFilePath());
+        std::string path = JoinPath(WorkingDirectory(), kImportFileName);
+        ImportWriter writer(path);
         SectionContext run{source, writer, PerformLog, now_s, lookup};
         writer.Line(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
         writer.Line(0, "<import>");
@@ -31,10 +31,10 @@ bool PerformExport(Source& source, const StatusTable& statuses, const LogFunctio
         WriteOrders(run);
         writer.Line(0, "</import>");
         writer.Commit();
-        return true;
+        return path;
     } catch (const FileError& error) {
         PerformLog(std::string("File handling error occurred. Details: EInOutError/") + error.what());
-        return false;
+        return std::nullopt;
     }
 }
 

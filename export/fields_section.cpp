@@ -1,24 +1,31 @@
 #include "export/sections.h"
 
 namespace fixora {
+namespace {
+
+constexpr const char* kFieldsQuery = "select sName, sValue, bRequired from fieldsconf";
+// The columns of kFieldsQuery.
+enum FieldsColumn : int { kName, kValue, kRequired };
+
+}  // namespace
 
 void WriteFields(SectionContext& run) {
     ImportWriter& out = run.writer;
     out.Line(2, "<fields>");
-    run.source.RunQuery("select sName, sValue, bRequired from fieldsconf", [&](const SourceRow& row) {
+    run.source.RunQuery(kFieldsQuery, [&](const SourceRow& row) {
         // sField3 holds the serial number, exported with each order instead.
-        if (row.text(0) == "sField3") return;
+        if (row.text(kName) == "sField3") return;
         out.Line(4, "<field>");
-        out.WriteEscapedElement(6, "id", row.text(0));
+        out.WriteEscapedElement(6, "id", row.text(kName));
         out.Line(6, "<subject_type>order</subject_type>");
         out.Line(6, "<kind></kind>");
         out.Line(6, "<internal>0</internal>");
         out.WriteElementWith(6, "name", [&](std::string& value) {
-            if (row.text(1).empty()) {
+            if (row.text(kValue).empty()) {
                 value.append("Pole ");
-                appendEscaped(value, row.text(0));
+                appendEscaped(value, row.text(kName));
             } else {
-                appendEscaped(value, row.text(1));
+                appendEscaped(value, row.text(kValue));
             }
         });
         out.Line(6, "<input_type>text</input_type>");

@@ -1,6 +1,13 @@
 #include "export/sections.h"
 
 namespace fixora {
+namespace {
+
+constexpr const char* kVersionQuery = "select sVersion from version order by iDate desc limit 1";
+// The columns of kVersionQuery.
+enum VersionColumn : int { kVersion };
+
+}  // namespace
 
 void WriteHeader(SectionContext& run) {
     ImportWriter& out = run.writer;
@@ -10,9 +17,9 @@ void WriteHeader(SectionContext& run) {
     out.Line(4, "<import_app>fixora-druv-export</import_app>");
     out.Line(4, "<import_app_version>1</import_app_version>");
     out.Line(4, "<app>druv</app>");
-    run.source.RunFirstRow("select sVersion from version order by iDate desc limit 1", [&](const SourceRow& row) {
-        run.PerformLog("Wersja bazy:" + std::string(row.text(0)));
-        out.WriteEscapedElement(4, "app_version", row.text(0));
+    run.source.RunFirstRow(kVersionQuery, [&](const SourceRow& row) {
+        run.PerformLog("Wersja bazy:" + std::string(row.text(kVersion)));
+        out.WriteEscapedElement(4, "app_version", row.text(kVersion));
     });
     out.Line(2, "</header>");
 }

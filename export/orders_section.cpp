@@ -11,30 +11,80 @@ constexpr const char* kOrdersQuery =
     "sField7, sField8, sField9, sField10, sField11, sField12, sField13, sField14, iStatus, iStoreStatus, "
     "iType from repairs left join hardware on (hardware.iId = repairs.iHardwareId)";
 
-constexpr int kFirstFieldColumn = 12;  // column of sField1 is 12 + 1
-constexpr int kSerialField = 3;        // sField3 is the serial number, not a custom field
+// The columns of kOrdersQuery.
+enum OrdersColumn : int {
+    kId,
+    kNumber,
+    kAddDate,
+    kEndDate,
+    kCost,
+    kDefect,
+    kSolution,
+    kComment,
+    kClientId,
+    kSubmitterId,
+    kTechnicianId,
+    kHardwareName,
+    kHardwareType,
+    kField1,
+    kField2,
+    kSerial,  // sField3 is the serial number, not a custom field
+    kField4,
+    kField5,
+    kField6,
+    kField7,
+    kField8,
+    kField9,
+    kField10,
+    kField11,
+    kField12,
+    kField13,
+    kField14,
+    kStatus,
+    kStoreStatus,
+    kType
+};
+
+struct CustomField {
+    OrdersColumn column;
+    const char* id;
+};
+
+// The custom fields, in the order of the import file.
+constexpr std::array<CustomField, 13> kCustomFields = {{
+    {kField1, "sField1"},
+    {kField2, "sField2"},
+    {kField4, "sField4"},
+    {kField5, "sField5"},
+    {kField6, "sField6"},
+    {kField7, "sField7"},
+    {kField8, "sField8"},
+    {kField9, "sField9"},
+    {kField10, "sField10"},
+    {kField11, "sField11"},
+    {kField12, "sField12"},
+    {kField13, "sField13"},
+    {kField14, "sField14"},
+}};
 
 // One custom field block: "<field>", the id line and "<value>" before the value,
 // "</value>" and "</field>" after it.
 struct FieldBlock {
-    int column;
+    OrdersColumn column;
     std::string before_value;
     std::string after_value;
 };
 
 // The thirteen custom field ids are the same for every order, so everything of a
 // block but its value is composed once.
-std::array<FieldBlock, 13> MakeFieldBlocks() {
-    std::array<FieldBlock, 13> blocks;
-    std::size_t n = 0;
-    for (int i = 1; i <= 14; ++i) {
-        const std::string fieldname = "sField" + std::to_string(i);
-        if (i == kSerialField) continue;
-        blocks[n++] = {kFirstFieldColumn + i,
-                       ImportWriter::LineText(8, "<field>") +
-                           ImportWriter::LineText(11, "<id>" + escape(fieldname) + "</id>") +
-                           ImportWriter::StartTagText(11, "value"),
-                       ImportWriter::EndTagText("value") + ImportWriter::LineText(8, "</field>")};
+std::array<FieldBlock, kCustomFields.size()> MakeFieldBlocks() {
+    std::array<FieldBlock, kCustomFields.size()> blocks;
+    for (std::size_t n = 0; n < kCustomFields.size(); ++n) {
+        blocks[n] = {kCustomFields[n].column,
+                     ImportWriter::LineText(8, "<field>") +
+                         ImportWriter::LineText(11, "<id>" + escape(kCustomFields[n].id) + "</id>") +
+                         ImportWriter::StartTagText(11, "value"),
+                     ImportWriter::EndTagText("value") + ImportWriter::LineText(8, "</field>")};
     }
     return blocks;
 }
@@ -50,46 +100,46 @@ void AppendEmployeeId(std::string& out, std::string_view id) {
 
 void WriteOrders(SectionContext& run) {
     ImportWriter& out = run.writer;
-    static const std::array<FieldBlock, 13> field_blocks = MakeFieldBlocks();
+    static const std::array<FieldBlock, kCustomFields.size()> field_blocks = MakeFieldBlocks();
     std::string started_at;
 
     run.PerformLog("Naprawy sprzetu...");
     out.Line(2, "<orders>");
     run.source.RunQuery(kOrdersQuery, [&](const SourceRow& row) {
         out.Line(4, "<order>");
-        out.WriteEscapedElement(6, "id", row.text(0));
+        out.WriteEscapedElement(6, "id", row.text(kId));
         out.WriteElementWith(6, "rma", [&](std::string& value) {
             value.append("DRUV/");
-            appendEscaped(value, row.text(0));
-            if (!row.text(1).empty()) {
+            appendEscaped(value, row.text(kId));
+            if (!row.text(kNumber).empty()) {
                 value.push_back('/');
-                appendEscaped(value, row.text(1));
+                appendEscaped(value, row.text(kNumber));
             }
         });
-        out.WriteElement(6, "status_id", run.statuses.MapStatus(row.text(27), row.text(28)));
+        out.WriteElement(6, "status_id", run.statuses.MapStatus(row.text(kStatus), row.text(kStoreStatus)));
         started_at.clear();
-        appendFormatDate(started_at, row.text(2));
+        appendFormatDate(started_at, row.text(kAddDate));
         out.WriteElement(6, "started_at", started_at);
         out.WriteElementWith(6, "finish_date_estimated",
-                             [&](std::string& value) { appendFormatDate(value, row.text(3)); });
-        out.WriteElementWith(6, "price_estimated", [&](std::string& value) { appendDigits(value, row.text(4)); });
-        out.WriteEscapedElement(6, "issue", row.text(5));
+                             [&](std::string& value) { appendFormatDate(value, row.text(kEndDate)); });
+        out.WriteElementWith(6, "price_estimated", [&](std::string& value) { appendDigits(value, row.text(kCost)); });
+        out.WriteEscapedElement(6, "issue", row.text(kDefect));
         out.Line(6, "<repair_actions>");
-        if (!row.text(6).empty()) {
+        if (!row.text(kSolution).empty()) {
             out.Line(8, "<repair_action>");
-            out.WriteEscapedElement(10, "remarks", row.text(6));
+            out.WriteEscapedElement(10, "remarks", row.text(kSolution));
             out.Line(8, "</repair_action>");
         }
         out.Line(6, "</repair_actions>");
-        out.WriteEscapedElement(6, "remarks", row.text(7));
-        out.WriteEscapedElement(6, "customer_id", row.text(8));
-        out.WriteElementWith(6, "creator_employee_id", [&](std::string& value) { AppendEmployeeId(value, row.text(9)); });
-        out.WriteElementWith(6, "assigned_employee_id", [&](std::string& value) { AppendEmployeeId(value, row.text(10)); });
+        out.WriteEscapedElement(6, "remarks", row.text(kComment));
+        out.WriteEscapedElement(6, "customer_id", row.text(kClientId));
+        out.WriteElementWith(6, "creator_employee_id", [&](std::string& value) { AppendEmployeeId(value, row.text(kSubmitterId)); });
+        out.WriteElementWith(6, "assigned_employee_id", [&](std::string& value) { AppendEmployeeId(value, row.text(kTechnicianId)); });
         out.Line(6, "<vendor>Nie określony</vendor>");
-        out.WriteEscapedElement(6, "model", row.text(11));
-        out.WriteEscapedElement(6, "serial", row.text(kFirstFieldColumn + kSerialField));
-        out.WriteEscapedElement(6, "kind", row.text(12));
-        out.Line(6, row.text(29) == "1" ? "<warranty>1</warranty>" : "<warranty>0</warranty>");
+        out.WriteEscapedElement(6, "model", row.text(kHardwareName));
+        out.WriteEscapedElement(6, "serial", row.text(kSerial));
+        out.WriteEscapedElement(6, "kind", row.text(kHardwareType));
+        out.Line(6, row.text(kType) == "1" ? "<warranty>1</warranty>" : "<warranty>0</warranty>");
         out.Line(6, "<fields>");
         for (const FieldBlock& block : field_blocks) {
             out.WriteEscapedBetween(block.before_value, row.text(block.column), block.after_value);

@@ -4,7 +4,7 @@
 
 #include "export/export_run.h"
 #include "export/import_writer.h"
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 #include "source/source.h"
 
 namespace fixora {

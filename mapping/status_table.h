@@ -15,12 +15,18 @@ public:
     virtual void CellChanged(int column, int row) = 0;
 };
 
-// The status mapping: text cells, row 0 the title row, data rows from 1.
-// Column 0 is the empty indicator column, 1 the DRUV status id, 2 its description,
-// 3 the Fixora Online status id, 4 its caption. It holds the only copy of the mapping.
+// The status mapping: text cells, row 0 the title row, data rows from 1, in the
+// columns below. It holds the only copy of the mapping.
 class StatusTable {
 public:
-    static constexpr int kColumns = 5;
+    enum Column : int {
+        kIndicator,      // empty, the grid's row indicator
+        kDruvId,         // the DRUV status id
+        kDruvName,       // its description
+        kFixoraId,       // the Fixora Online status id
+        kFixoraCaption,  // its caption
+        kColumns
+    };
 
     // The title row and one empty data row, as before the first fill.
     StatusTable();

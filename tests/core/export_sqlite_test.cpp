@@ -1,8 +1,11 @@
 // The whole export from an SQLite DRUV database, and what a failure leaves behind.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "export/export_run.h"
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 #include "source/errors.h"
 #include "source/source.h"
 #include "tests/support/test_support.h"
@@ -25,7 +28,13 @@ protected:
 
     bool Export() {
         test::WorkingDirectoryScope in(work_.path());
-        return PerformExport(source_, statuses_, log_.function(), test::kExportMoment);
+        const std::optional<std::string> written =
+            PerformExport(source_, statuses_, log_.function(), test::kExportMoment);
+        // The path the window's closing line names: the working directory's import file.
+        if (written) {
+            EXPECT_EQ(*written, work_ / kImportFileName);
+        }
+        return written.has_value();
     }
 
     // Another process writing to DRUV's database must not find it locked.

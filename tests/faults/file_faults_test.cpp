@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "export/export_run.h"
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 #include "source/errors.h"
 #include "source/source.h"
 #include "tests/faults/fault_support.h"
@@ -246,7 +246,7 @@ protected:
     bool Export(long file_size_limit_kib) {
         test::WorkingDirectoryScope in(work_.path());
         LogFunction ignore = [](const std::string&) {};
-        if (file_size_limit_kib == 0) return PerformExport(source_, statuses_, ignore, test::kExportMoment);
+        if (file_size_limit_kib == 0) return PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
         // Only around the export: the limit holds for this whole test process.
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit previous{};
@@ -254,7 +254,7 @@ protected:
         rlimit limited = previous;
         limited.rlim_cur = static_cast<rlim_t>(file_size_limit_kib) * 1024;
         ::setrlimit(RLIMIT_FSIZE, &limited);
-        const bool complete = PerformExport(source_, statuses_, ignore, test::kExportMoment);
+        const bool complete = PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
         ::setrlimit(RLIMIT_FSIZE, &previous);
         return complete;
     }

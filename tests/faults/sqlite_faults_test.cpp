@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "export/export_run.h"
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 #include "source/errors.h"
 #include "source/source.h"
 #include "tests/faults/fault_support.h"

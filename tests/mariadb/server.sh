@@ -7,7 +7,17 @@
 # STATE_FILE receives the connection values as shell assignments (mode 600).
 set -euo pipefail
 
-command=$1
+usage() {
+    echo "usage: $0 start STATE_FILE FIXTURES_DIR | stop STATE_FILE" >&2
+    exit 2
+}
+
+command=${1:-}
+case "$command" in
+    start) [ $# -eq 3 ] || usage ;;
+    stop) [ $# -eq 2 ] || usage ;;
+    *) usage ;;
+esac
 state_file=$2
 
 stop() {
@@ -98,5 +108,4 @@ SQL
 case "$command" in
     start) start "$@" ;;
     stop) stop ;;
-    *) echo "usage: $0 start|stop STATE_FILE [FIXTURES_DIR]" >&2; exit 2 ;;
 esac

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "export/export_run.h"
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 #include "source/errors.h"
 #include "source/source.h"
 #include "tests/support/test_support.h"
@@ -30,7 +30,7 @@ protected:
 
     bool Export() {
         test::WorkingDirectoryScope in(work_.path());
-        return PerformExport(source_, statuses_, log_.function(), test::kExportMoment);
+        return PerformExport(source_, statuses_, log_.function(), test::kExportMoment).has_value();
     }
 
     test::MariadbServer server_ = test::LoadMariadbServer();

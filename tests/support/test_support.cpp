@@ -1,6 +1,6 @@
 #include "tests/support/test_support.h"
 
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

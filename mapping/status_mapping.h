@@ -14,7 +14,7 @@ namespace fixora {
 void PopulateStatusGrid(Source& source, StatusTable& table);
 
 // The Fixora Online status id of an order: "110" when the hardware status is "6",
-// else column 3 of the last row whose column 1 equals the repair status, else "-1".
+// else the Fixora Online id of the last row whose DRUV id equals the repair status, else "-1".
 std::string MapStatus(const StatusTable& table, std::string_view druv_repair_status,
                       std::string_view druv_hw_status);
 

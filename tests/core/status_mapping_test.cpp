@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 #include "source/errors.h"
 #include "source/source.h"
 #include "tests/support/test_support.h"

@@ -1,4 +1,4 @@
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 
 #include <array>
 #include <cstdint>
@@ -23,6 +23,10 @@ constexpr std::array<Proposal, 7> kProposals = {{
     {6, "40", "Oczekuje na decyzję klienta"},
 }};
 
+constexpr const char* kStatusesQuery = "select iStatusId, sDescription from statusesconf";
+// The columns of kStatusesQuery.
+enum StatusesColumn : int { kStatusId, kDescription };
+
 constexpr std::string_view kPickedUp = "110";
 constexpr std::string_view kNoMapping = "-1";
 
@@ -46,19 +50,19 @@ void PopulateStatusGrid(Source& source, StatusTable& table) {
     // An unknown DRUV id keeps the proposal of the row before it.
     std::string proposal_id;
     std::string proposal_caption;
-    source.RunQuery("select iStatusId, sDescription from statusesconf", [&](const SourceRow& row) {
+    source.RunQuery(kStatusesQuery, [&](const SourceRow& row) {
         const int r = table.AddRow();
-        table.SetCell(1, r, std::string(row.text(0)));
-        table.SetCell(2, r, std::string(row.text(1)));
-        const std::int32_t druv_id = row.integer(0);
+        table.SetCell(StatusTable::kDruvId, r, std::string(row.text(kStatusId)));
+        table.SetCell(StatusTable::kDruvName, r, std::string(row.text(kDescription)));
+        const std::int32_t druv_id = row.integer(kStatusId);
         for (const Proposal& proposal : kProposals) {
             if (proposal.druv_id == druv_id) {
                 proposal_id = proposal.fixora_id;
                 proposal_caption = proposal.caption;
             }
         }
-        table.SetCell(3, r, proposal_id);
-        table.SetCell(4, r, proposal_caption);
+        table.SetCell(StatusTable::kFixoraId, r, proposal_id);
+        table.SetCell(StatusTable::kFixoraCaption, r, proposal_caption);
     });
 }
 
@@ -67,14 +71,16 @@ std::string MapStatus(const StatusTable& table, std::string_view druv_repair_sta
     if (druv_hw_status == "6") return std::string(kPickedUp);
     std::string result(kNoMapping);
     for (int i = 1; i < table.RowCount(); ++i) {
-        if (table.Cell(1, i) == druv_repair_status) result = table.Cell(3, i);
+        if (table.Cell(StatusTable::kDruvId, i) == druv_repair_status) result = table.Cell(StatusTable::kFixoraId, i);
     }
     return result;
 }
 
 StatusLookup::StatusLookup(const StatusTable& table) {
     // Later rows overwrite earlier ones: the last matching row wins, as in MapStatus.
-    for (int i = 1; i < table.RowCount(); ++i) by_druv_id_[table.Cell(1, i)] = table.Cell(3, i);
+    for (int i = 1; i < table.RowCount(); ++i) {
+        by_druv_id_[table.Cell(StatusTable::kDruvId, i)] = table.Cell(StatusTable::kFixoraId, i);
+    }
 }
 
 std::string_view StatusLookup::MapStatus(std::string_view druv_repair_status,
