@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "export/export_run.h"
-#include "mapping/status_grid.h"
+#include "mapping/status_mapping.h"
 #include "source/catalogue.h"
 #include "source/source.h"
 #include "tests/support/test_support.h"
@@ -23,7 +24,7 @@ struct FolderCase {
 void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
 
 class FolderNamesTest : public ::testing::TestWithParam<FolderCase> {
-protected:
+  protected:
     void SetUp() override {
         const std::string parent = temp_ / GetParam().folder;
         druv_ = parent + test::kSeparator + "DRUV.Serwis " + GetParam().folder;
@@ -31,15 +32,17 @@ protected:
         std::filesystem::create_directories(test::NativePath(druv_ + test::kSeparator + "dane"));
         std::filesystem::create_directories(test::NativePath(work_));
         // config.ini as DRUV writes it on Windows: CR LF and a backslash in dbfile.
-        test::WriteFile(druv_ + test::kSeparator + "config.ini",
-                        "[db_0]\r\ndescription=Serwis\r\nengine=SQLite\r\ndbfile=dane\\druv.db\r\n");
+        test::WriteFile(
+            druv_ + test::kSeparator + "config.ini",
+            "[db_0]\r\ndescription=Serwis\r\nengine=SQLite\r\ndbfile=dane\\druv.db\r\n");
         test::CreateSqliteDatabase(druv_ + test::kSeparator + "dane" + test::kSeparator + "druv.db",
                                    {"druv_schema.sql", "druv_fixture.sql"});
     }
 
     bool Export() {
         test::WorkingDirectoryScope in(work_);
-        return PerformExport(source_, statuses_, log_.function(), test::kExportMoment);
+        written_ = PerformExport(source_, statuses_, log_.function(), test::kExportMoment);
+        return written_.has_value();
     }
 
     test::TempDir temp_;
@@ -47,6 +50,7 @@ protected:
     std::string work_;
     Source source_;
     StatusTable statuses_;
+    std::optional<std::string> written_;
     test::LogLines log_;
 };
 
@@ -68,18 +72,14 @@ TEST_P(FolderNamesTest, ExportsTwiceAndKeepsOnlyTheSecondFile) {
         names.push_back(test::Utf8(entry.path().filename()));
     }
     EXPECT_EQ(names, std::vector<std::string>{kImportFileName});
-    {
-        test::WorkingDirectoryScope in(work_);
-        EXPECT_EQ(ImportFilePath(), work_ + test::kSeparator + kImportFileName);
-    }
+    EXPECT_EQ(written_, work_ + test::kSeparator + kImportFileName);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FolderNamesTest,
-    ::testing::Values(FolderCase{"PolishLetters", "Łukasz zażółć gęślą jaźń"},
-                      FolderCase{"SpacesAndBrackets", "Program Files (x86)"},
-                      FolderCase{"PlainAscii", "serwis"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FolderNamesTest,
+                         ::testing::Values(FolderCase{"PolishLetters", "Łukasz zażółć gęślą jaźń"},
+                                           FolderCase{"SpacesAndBrackets", "Program Files (x86)"},
+                                           FolderCase{"PlainAscii", "serwis"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fixora
