@@ -29,7 +29,8 @@ QByteArray IconFile(const QImage& logo) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        logo.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&buffer, "PNG");
+        logo.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(&buffer, "PNG");
         images.push_back(png);
     }
     QByteArray ico;
@@ -40,10 +41,10 @@ QByteArray IconFile(const QImage& logo) {
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         AppendLittleEndian(ico, static_cast<quint32>(sizes[i]), 1);  // width
         AppendLittleEndian(ico, static_cast<quint32>(sizes[i]), 1);  // height
-        AppendLittleEndian(ico, 0, 1);                              // no palette
-        AppendLittleEndian(ico, 0, 1);                              // reserved
-        AppendLittleEndian(ico, 1, 2);                              // colour planes
-        AppendLittleEndian(ico, 32, 2);                             // bits per pixel
+        AppendLittleEndian(ico, 0, 1);                               // no palette
+        AppendLittleEndian(ico, 0, 1);                               // reserved
+        AppendLittleEndian(ico, 1, 2);                               // colour planes
+        AppendLittleEndian(ico, 32, 2);                              // bits per pixel
         AppendLittleEndian(ico, static_cast<quint32>(images[i].size()), 4);
         AppendLittleEndian(ico, offset, 4);
         offset += static_cast<quint32>(images[i].size());
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
     if (argc == 3) {
         QFile icon(QString::fromLocal8Bit(argv[2]));
         const QByteArray bytes = IconFile(logo);
-        if (!icon.open(QIODevice::WriteOnly) || icon.write(bytes) != bytes.size() || !icon.flush()) {
+        if (!icon.open(QIODevice::WriteOnly) || icon.write(bytes) != bytes.size() ||
+            !icon.flush()) {
             std::fprintf(stderr, "cannot write %s\n", argv[2]);
             return 1;
         }

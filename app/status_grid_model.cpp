@@ -49,7 +49,8 @@ void StatusGridModel::CellChanged(int column, int row) {
     }
     const QModelIndex cell = index(ModelRow(row), column);
     emit dataChanged(cell, cell, {Qt::DisplayRole});
-    if (column == StatusTable::kIndicator) emit headerDataChanged(Qt::Vertical, ModelRow(row), ModelRow(row));
+    if (column == StatusTable::kIndicator)
+        emit headerDataChanged(Qt::Vertical, ModelRow(row), ModelRow(row));
 }
 
 }  // namespace fixora

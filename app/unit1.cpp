@@ -214,7 +214,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::ShowCutOffName(const QPoint& at) {
     // DRUV status names are often longer than their column; a cut-off one shows whole.
     const QModelIndex cell = StringGrid1->indexAt(at);
-    const QString name = cell.column() == StatusTable::kDruvName ? cell.data().toString() : QString();
+    const QString name =
+        cell.column() == StatusTable::kDruvName ? cell.data().toString() : QString();
     const QRect shown = StringGrid1->visualRect(cell);
     // The cell's text keeps a margin on each side, as the item view draws it.
     const int margin =
@@ -349,8 +350,8 @@ void TForm1::Button2Click(QObject*) {
         }
         // After a file error (already logged) the closing lines would point at a file that is not
         // there.
-        const std::optional<std::string> written =
-            PerformExport(source_, statuses_, [this](const std::string& line) { PerformLog(line); });
+        const std::optional<std::string> written = PerformExport(
+            source_, statuses_, [this](const std::string& line) { PerformLog(line); });
         if (!written) return;
         PerformLog("Zakonczono");
         PerformLog(std::string(54, '-'));
@@ -380,7 +381,8 @@ void TForm1::AssignStatus(QObject*, CloseAction&) {
         // Row 0 is the title row: a choice made before any data row was selected goes nowhere.
         if (EditingRow <= 0 || !Form2) return;
         statuses_.SetCell(StatusTable::kFixoraId, EditingRow, std::to_string(Form2->StatusId));
-        statuses_.SetCell(StatusTable::kFixoraCaption, EditingRow, Form2->StatusCaption.toStdString());
+        statuses_.SetCell(StatusTable::kFixoraCaption, EditingRow,
+                          Form2->StatusCaption.toStdString());
     });
 }
 

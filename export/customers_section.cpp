@@ -4,7 +4,8 @@ namespace fixora {
 namespace {
 
 constexpr const char* kCustomersQuery =
-    "select iId, sFName, sSName, sCompany, sNIP, sStreet, sAddrBuild, sAddrLoc, sCity, sPostal, sEmail, "
+    "select iId, sFName, sSName, sCompany, sNIP, sStreet, sAddrBuild, sAddrLoc, sCity, sPostal, "
+    "sEmail, "
     "sEmail2, sPhone, sPhone2, sDescription FROM clients";
 // The columns of kCustomersQuery.
 enum CustomersColumn : int {
@@ -34,9 +35,8 @@ void AppendPerson(std::string& out, const SourceRow& row) {
 
 void WriteAddress(ImportWriter& out, const SourceRow& row, bool is_business) {
     // Street, building, city and postal code make an address; the local number is optional.
-    const bool complete =
-        !row.text(kStreet).empty() && !row.text(kBuilding).empty() && !row.text(kCity).empty() &&
-        !row.text(kPostal).empty();
+    const bool complete = !row.text(kStreet).empty() && !row.text(kBuilding).empty() &&
+                          !row.text(kCity).empty() && !row.text(kPostal).empty();
     out.Line(6, "<addresses>");
     if (complete) {
         out.Line(8, "<address>");
@@ -101,7 +101,8 @@ void WriteCustomers(SectionContext& run) {
             out.WriteElementWith(6, "person", person);
             out.WriteEscapedElement(6, "name", row.text(kCompany));
         }
-        out.WriteElementWith(6, "nip", [&](std::string& value) { appendDigits(value, row.text(kNip)); });
+        out.WriteElementWith(6, "nip",
+                             [&](std::string& value) { appendDigits(value, row.text(kNip)); });
         WriteAddress(out, row, is_business);
         out.WriteEscapedElement(6, "email", row.text(kEmail));
         out.WriteEscapedElement(6, "email2", row.text(kEmail2));

@@ -3,7 +3,8 @@
 namespace fixora {
 namespace {
 
-constexpr const char* kEquipmentTypesQuery = "select iTypeId, sDescription, bVisible from typesconf";
+constexpr const char* kEquipmentTypesQuery =
+    "select iTypeId, sDescription, bVisible from typesconf";
 // The columns of kEquipmentTypesQuery.
 enum EquipmentTypesColumn : int { kTypeId, kDescription, kVisible };
 

@@ -22,7 +22,8 @@ void WriteEmployees(SectionContext& run) {
         out.Line(6, "<grants>");
         // Inactive users come along without grants; access level 0 is the administrator.
         if (row.text(kActive) == "1") {
-            out.Line(8, row.text(kAccessLevel) == "0" ? "<grant>admin</grant>" : "<grant>employee</grant>");
+            out.Line(8, row.text(kAccessLevel) == "0" ? "<grant>admin</grant>"
+                                                      : "<grant>employee</grant>");
         }
         out.Line(6, "</grants>");
         out.Line(6, "<created_at></created_at>");

@@ -33,7 +33,8 @@ std::optional<std::string> PerformExport(Source& source, const StatusTable& stat
         writer.Commit();
         return path;
     } catch (const FileError& error) {
-        PerformLog(std::string("File handling error occurred. Details: EInOutError/") + error.what());
+        PerformLog(std::string("File handling error occurred. Details: EInOutError/") +
+                   error.what());
         return std::nullopt;
     }
 }

@@ -17,7 +17,7 @@ namespace fixora {
 // earlier one stays as it was.
 // Every failure throws FileError with a short description of the cause.
 class ImportWriter {
-public:
+  public:
     explicit ImportWriter(std::string path);
     ImportWriter(const ImportWriter&) = delete;
     ImportWriter& operator=(const ImportWriter&) = delete;
@@ -73,7 +73,8 @@ public:
     }
     // before + escape(value) + after; before ends in a start tag and after begins
     // with its end tag and ends a line.
-    void WriteEscapedBetween(std::string_view before, std::string_view value, std::string_view after) {
+    void WriteEscapedBetween(std::string_view before, std::string_view value,
+                             std::string_view after) {
         value_.clear();
         appendEscaped(value_, value);
         char* p = Room(before.size() + value_.size() + after.size());
@@ -84,13 +85,15 @@ public:
 
     void Commit();
 
-private:
+  private:
     static constexpr std::string_view kSpaces = "            ";
     static constexpr std::string_view kLineEnd = "\r\n";
 
     // The import file's line format, in one place: each Put* writes its bytes at p,
     // where the matching *Size bytes are free, and returns their end.
-    static std::string_view Indentation(int indent) { return kSpaces.substr(0, static_cast<std::size_t>(indent)); }
+    static std::string_view Indentation(int indent) {
+        return kSpaces.substr(0, static_cast<std::size_t>(indent));
+    }
     static char* Put(char* p, std::string_view bytes) {
         // An empty value may have no data pointer, which memcpy must not see.
         if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
@@ -114,7 +117,9 @@ private:
         *p++ = '>';
         return p;
     }
-    static std::size_t EndTagSize(std::string_view tag) { return 2 + tag.size() + 1 + kLineEnd.size(); }
+    static std::size_t EndTagSize(std::string_view tag) {
+        return 2 + tag.size() + 1 + kLineEnd.size();
+    }
     static char* PutEndTag(char* p, std::string_view tag) {
         *p++ = '<';
         *p++ = '/';

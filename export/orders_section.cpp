@@ -7,8 +7,10 @@ namespace {
 
 constexpr const char* kOrdersQuery =
     "select repairs.iId, sNum, iAddDate, iEndDate, sCost, sDefect, sSolution, sComment, iClientId, "
-    "iSubmitterId, iTechnicanId, sHName, iHType, sField1, sField2, sField3, sField4, sField5, sField6, "
-    "sField7, sField8, sField9, sField10, sField11, sField12, sField13, sField14, iStatus, iStoreStatus, "
+    "iSubmitterId, iTechnicanId, sHName, iHType, sField1, sField2, sField3, sField4, sField5, "
+    "sField6, "
+    "sField7, sField8, sField9, sField10, sField11, sField12, sField13, sField14, iStatus, "
+    "iStoreStatus, "
     "iType from repairs left join hardware on (hardware.iId = repairs.iHardwareId)";
 
 // The columns of kOrdersQuery.
@@ -80,11 +82,12 @@ struct FieldBlock {
 std::array<FieldBlock, kCustomFields.size()> MakeFieldBlocks() {
     std::array<FieldBlock, kCustomFields.size()> blocks;
     for (std::size_t n = 0; n < kCustomFields.size(); ++n) {
-        blocks[n] = {kCustomFields[n].column,
-                     ImportWriter::LineText(8, "<field>") +
-                         ImportWriter::LineText(11, "<id>" + escape(kCustomFields[n].id) + "</id>") +
-                         ImportWriter::StartTagText(11, "value"),
-                     ImportWriter::EndTagText("value") + ImportWriter::LineText(8, "</field>")};
+        blocks[n] = {
+            kCustomFields[n].column,
+            ImportWriter::LineText(8, "<field>") +
+                ImportWriter::LineText(11, "<id>" + escape(kCustomFields[n].id) + "</id>") +
+                ImportWriter::StartTagText(11, "value"),
+            ImportWriter::EndTagText("value") + ImportWriter::LineText(8, "</field>")};
     }
     return blocks;
 }
@@ -116,13 +119,16 @@ void WriteOrders(SectionContext& run) {
                 appendEscaped(value, row.text(kNumber));
             }
         });
-        out.WriteElement(6, "status_id", run.statuses.MapStatus(row.text(kStatus), row.text(kStoreStatus)));
+        out.WriteElement(6, "status_id",
+                         run.statuses.MapStatus(row.text(kStatus), row.text(kStoreStatus)));
         started_at.clear();
         appendFormatDate(started_at, row.text(kAddDate));
         out.WriteElement(6, "started_at", started_at);
-        out.WriteElementWith(6, "finish_date_estimated",
-                             [&](std::string& value) { appendFormatDate(value, row.text(kEndDate)); });
-        out.WriteElementWith(6, "price_estimated", [&](std::string& value) { appendDigits(value, row.text(kCost)); });
+        out.WriteElementWith(6, "finish_date_estimated", [&](std::string& value) {
+            appendFormatDate(value, row.text(kEndDate));
+        });
+        out.WriteElementWith(6, "price_estimated",
+                             [&](std::string& value) { appendDigits(value, row.text(kCost)); });
         out.WriteEscapedElement(6, "issue", row.text(kDefect));
         out.Line(6, "<repair_actions>");
         if (!row.text(kSolution).empty()) {
@@ -133,8 +139,12 @@ void WriteOrders(SectionContext& run) {
         out.Line(6, "</repair_actions>");
         out.WriteEscapedElement(6, "remarks", row.text(kComment));
         out.WriteEscapedElement(6, "customer_id", row.text(kClientId));
-        out.WriteElementWith(6, "creator_employee_id", [&](std::string& value) { AppendEmployeeId(value, row.text(kSubmitterId)); });
-        out.WriteElementWith(6, "assigned_employee_id", [&](std::string& value) { AppendEmployeeId(value, row.text(kTechnicianId)); });
+        out.WriteElementWith(6, "creator_employee_id", [&](std::string& value) {
+            AppendEmployeeId(value, row.text(kSubmitterId));
+        });
+        out.WriteElementWith(6, "assigned_employee_id", [&](std::string& value) {
+            AppendEmployeeId(value, row.text(kTechnicianId));
+        });
         out.Line(6, "<vendor>Nie określony</vendor>");
         out.WriteEscapedElement(6, "model", row.text(kHardwareName));
         out.WriteEscapedElement(6, "serial", row.text(kSerial));

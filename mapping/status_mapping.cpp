@@ -32,13 +32,13 @@ constexpr std::string_view kNoMapping = "-1";
 
 // Repaints resume also when the fill fails half-way.
 class UpdateGuard {
-public:
+  public:
     explicit UpdateGuard(StatusTable& table) : table_(table) { table_.BeginUpdate(); }
     ~UpdateGuard() { table_.EndUpdate(); }
     UpdateGuard(const UpdateGuard&) = delete;
     UpdateGuard& operator=(const UpdateGuard&) = delete;
 
-private:
+  private:
     StatusTable& table_;
 };
 
@@ -71,7 +71,8 @@ std::string MapStatus(const StatusTable& table, std::string_view druv_repair_sta
     if (druv_hw_status == "6") return std::string(kPickedUp);
     std::string result(kNoMapping);
     for (int i = 1; i < table.RowCount(); ++i) {
-        if (table.Cell(StatusTable::kDruvId, i) == druv_repair_status) result = table.Cell(StatusTable::kFixoraId, i);
+        if (table.Cell(StatusTable::kDruvId, i) == druv_repair_status)
+            result = table.Cell(StatusTable::kFixoraId, i);
     }
     return result;
 }

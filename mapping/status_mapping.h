@@ -21,11 +21,12 @@ std::string MapStatus(const StatusTable& table, std::string_view druv_repair_sta
 // MapStatus for many orders: the table is read once instead of scanned per order.
 // Valid while the table does not change.
 class StatusLookup {
-public:
+  public:
     explicit StatusLookup(const StatusTable& table);
-    std::string_view MapStatus(std::string_view druv_repair_status, std::string_view druv_hw_status) const;
+    std::string_view MapStatus(std::string_view druv_repair_status,
+                               std::string_view druv_hw_status) const;
 
-private:
+  private:
     std::unordered_map<std::string_view, std::string_view> by_druv_id_;
 };
 

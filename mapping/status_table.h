@@ -8,7 +8,7 @@ namespace fixora {
 
 // Tells a view of the table (the main window's grid) what changed.
 class StatusTableObserver {
-public:
+  public:
     virtual ~StatusTableObserver() = default;
     virtual void TableAboutToReset() = 0;
     virtual void TableReset() = 0;
@@ -18,7 +18,7 @@ public:
 // The status mapping: text cells, row 0 the title row, data rows from 1, in the
 // columns below. It holds the only copy of the mapping.
 class StatusTable {
-public:
+  public:
     enum Column : int {
         kIndicator,      // empty, the grid's row indicator
         kDruvId,         // the DRUV status id
@@ -45,7 +45,7 @@ public:
 
     void SetObserver(StatusTableObserver* observer) { observer_ = observer; }
 
-private:
+  private:
     std::vector<std::array<std::string, kColumns>> rows_;
     StatusTableObserver* observer_ = nullptr;
     int update_depth_ = 0;

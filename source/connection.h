@@ -9,7 +9,7 @@ namespace fixora {
 
 // An open SELECT: steps through its rows.
 class Cursor {
-public:
+  public:
     virtual ~Cursor() = default;
     // Moves to the next row and fills row; false at the end. Throws DatabaseError.
     virtual bool Next(SourceRow& row) = 0;
@@ -17,7 +17,7 @@ public:
 
 // What the transaction and the query need of either engine's connection.
 class Connection {
-public:
+  public:
     virtual ~Connection() = default;
     virtual bool IsOpen() const = 0;
     virtual void Execute(const std::string& sql) = 0;

@@ -8,37 +8,37 @@ namespace fixora {
 // Every failure the operator may see is one of these; the window's error
 // report shows what() as it is.
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A text that should have been a number or a date: "12a" nie jest poprawną liczbą całkowitą.
 class ConversionError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
 // config.ini exists but cannot be read.
 class ConfigError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
 // The database library or server refused something; the text carries its message.
 class DatabaseError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
 // Creating, writing, closing or renaming the import file failed.
 class FileError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
 // An entry fetched at a position the list does not hold.
 class ListIndexError : public Error {
-public:
+  public:
     ListIndexError() : Error("Out of bounds.") {}
 };
 

@@ -55,7 +55,8 @@ bool SameName(std::string_view a, std::string_view b) {
 constexpr std::size_t kMaxConfigSize = std::size_t{64} << 20;
 
 ConfigError ReadError(const std::string& path, int error) {
-    return ConfigError("Nie można odczytać pliku \"" + path + "\": " + std::generic_category().message(error));
+    return ConfigError("Nie można odczytać pliku \"" + path +
+                       "\": " + std::generic_category().message(error));
 }
 
 ConfigError NotARegularFile(const std::string& path) {
@@ -78,8 +79,8 @@ bool ReadConfig(const std::string& path, std::string& bytes) {
     const std::filesystem::path native(std::u8string(path.begin(), path.end()));
     std::error_code status_error;
     const auto status = std::filesystem::status(native, status_error);
-    if (!status_error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-        !std::filesystem::is_directory(status)) {
+    if (!status_error && std::filesystem::exists(status) &&
+        !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status)) {
         throw NotARegularFile(path);
     }
     const FilePtr file(_wfopen(native.c_str(), L"rb"));

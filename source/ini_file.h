@@ -11,7 +11,7 @@ namespace fixora {
 // <= 32, ';' comments at the line start only, first occurrence of a section or
 // key wins, ASCII-case-insensitive names.
 class IniFile {
-public:
+  public:
     static IniFile Parse(std::string_view bytes);
     // A missing file reads as empty; one that exists but cannot be read, is not a regular
     // file or is larger than 64 MiB throws ConfigError.
@@ -21,7 +21,7 @@ public:
     // section name reads as absent).
     std::string Value(std::string_view section, std::string_view key) const;
 
-private:
+  private:
     struct Entry {
         std::string key;
         std::string value;

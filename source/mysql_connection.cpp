@@ -45,9 +45,11 @@ bool AwaitWithin(MYSQL* mysql, int status, Clock::time_point deadline, Continue&
     bool late = false;
     // Past the deadline, a library that goes on waiting is given up on all the same.
     for (int late_rounds = 0; status != 0 && late_rounds < 100; late_rounds += late ? 1 : 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         int wait_ms = static_cast<int>(std::max<long long>(left, 0));
-        if (status & MYSQL_WAIT_TIMEOUT) wait_ms = std::min<int>(wait_ms, mysql_get_timeout_value_ms(mysql));
+        if (status & MYSQL_WAIT_TIMEOUT)
+            wait_ms = std::min<int>(wait_ms, mysql_get_timeout_value_ms(mysql));
         PollEntry socket{};
         socket.fd = mysql_get_socket(mysql);
         if (status & MYSQL_WAIT_READ) socket.events |= POLLIN;
@@ -116,7 +118,7 @@ bool IsIntegerType(enum_field_types type) {
 // Rows are fetched one at a time from the server (mysql_use_result), so memory
 // does not grow with the table.
 class MysqlCursor : public Cursor {
-public:
+  public:
     MysqlCursor(MYSQL* mysql, ResultHandle result) : mysql_(mysql), result_(std::move(result)) {
         columns_ = static_cast<int>(mysql_num_fields(result_.get()));
         const MYSQL_FIELD* fields = mysql_fetch_fields(result_.get());
@@ -149,7 +151,7 @@ public:
         return true;
     }
 
-private:
+  private:
     MYSQL* mysql_;
     ResultHandle result_;
     int columns_ = 0;
@@ -166,7 +168,8 @@ void MysqlCloser::operator()(MYSQL* mysql) const noexcept { mysql_close(mysql); 
 void MysqlConnection::Open() {
     Close();
     // Checked before anything is sent: the server must not be asked for no database.
-    if (DatabaseName.empty()) throw DatabaseError("Nie podano nazwy bazy danych dla połączenia MySQL");
+    if (DatabaseName.empty())
+        throw DatabaseError("Nie podano nazwy bazy danych dla połączenia MySQL");
 
     MysqlHandle mysql(mysql_init(nullptr));
     if (!mysql) throw DatabaseError("Nie można uruchomić biblioteki klienta MySQL: brak pamięci");
@@ -184,10 +187,12 @@ void MysqlConnection::Open() {
     // One deadline for the connect, the login and the two statements after it.
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kConnectTimeoutS);
     MYSQL* connected = nullptr;
-    int status = mysql_real_connect_start(&connected, mysql.get(), HostName.c_str(), UserName.c_str(),
-                                          Password.c_str(), nullptr, Port, nullptr, 0);
-    bool late = AwaitWithin(mysql.get(), status, deadline,
-                            [&](int events) { return mysql_real_connect_cont(&connected, mysql.get(), events); });
+    int status =
+        mysql_real_connect_start(&connected, mysql.get(), HostName.c_str(), UserName.c_str(),
+                                 Password.c_str(), nullptr, Port, nullptr, 0);
+    bool late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
+        return mysql_real_connect_cont(&connected, mysql.get(), events);
+    });
     if (!connected) {
         if (late) FailLate(mysql.get(), HostName);
         Fail(mysql.get(), "Nie można połączyć się z serwerem MySQL \"" + HostName + "\"");
@@ -198,8 +203,9 @@ void MysqlConnection::Open() {
         // Set by the library only when the step ends.
         failed = 1;
         status = mysql_set_character_set_start(&failed, mysql.get(), charset);
-        late = AwaitWithin(mysql.get(), status, deadline,
-                           [&](int events) { return mysql_set_character_set_cont(&failed, mysql.get(), events); });
+        late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
+            return mysql_set_character_set_cont(&failed, mysql.get(), events);
+        });
         if (late && failed) FailLate(mysql.get(), HostName);
         if (!failed) {
             charset_ = charset;
@@ -209,8 +215,9 @@ void MysqlConnection::Open() {
     if (failed) Fail(mysql.get(), "Nie można ustawić zestawu znaków połączenia MySQL");
     failed = 1;
     status = mysql_select_db_start(&failed, mysql.get(), DatabaseName.c_str());
-    late = AwaitWithin(mysql.get(), status, deadline,
-                       [&](int events) { return mysql_select_db_cont(&failed, mysql.get(), events); });
+    late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
+        return mysql_select_db_cont(&failed, mysql.get(), events);
+    });
     if (failed) {
         if (late) FailLate(mysql.get(), HostName);
         Fail(mysql.get(), "Nie można otworzyć bazy MySQL \"" + DatabaseName + "\"");
@@ -227,7 +234,8 @@ void MysqlConnection::Execute(const std::string& sql) {
 
 std::unique_ptr<Cursor> MysqlConnection::Select(const std::string& sql) {
     if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
-    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) != 0) Fail(mysql_.get(), "Zapytanie nie powiodło się");
+    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) != 0)
+        Fail(mysql_.get(), "Zapytanie nie powiodło się");
     ResultHandle result(mysql_use_result(mysql_.get()));
     if (!result) {
         if (mysql_errno(mysql_.get()) != 0) Fail(mysql_.get(), "Zapytanie nie powiodło się");

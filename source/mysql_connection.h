@@ -17,7 +17,7 @@ using MysqlHandle = std::unique_ptr<MYSQL, MysqlCloser>;
 
 // DRUV's database on a MySQL or MariaDB server.
 class MysqlConnection : public Connection {
-public:
+  public:
     std::string DatabaseName;
     std::string HostName;
     std::string Password;
@@ -34,7 +34,7 @@ public:
     void Execute(const std::string& sql) override;
     std::unique_ptr<Cursor> Select(const std::string& sql) override;
 
-private:
+  private:
     MysqlHandle mysql_;
     std::string charset_;
 };

@@ -67,7 +67,8 @@ void Source::OpenSource(const std::string& engine, const SourceValues& values) {
         const std::int32_t port = StrToInt32(values.port);
         // Checked before any connection: the client library would cut it to 16 bits.
         if (port < 0 || port > 65535) {
-            throw ConversionError("Port serwera MySQL \"" + QuoteBriefly(values.port) + "\" jest poza zakresem 0–65535");
+            throw ConversionError("Port serwera MySQL \"" + QuoteBriefly(values.port) +
+                                  "\" jest poza zakresem 0–65535");
         }
         MySQLConnection1.Port = static_cast<std::uint32_t>(port);
         MySQLConnection1.Open();

@@ -27,7 +27,7 @@ struct SourceValues {
 
 // The one transaction; bound to one connection at a time.
 class SqlTransaction {
-public:
+  public:
     void Bind(Connection* connection);
     Connection* Database() const { return connection_; }
     bool Active() const { return active_; }
@@ -36,14 +36,14 @@ public:
     // Never throws: used on the way out of a failed cycle.
     void Rollback() noexcept;
 
-private:
+  private:
     Connection* connection_ = nullptr;
     bool active_ = false;
 };
 
 // The one query, tied to the transaction.
 class SqlQuery {
-public:
+  public:
     std::string SQL;
 
     void Bind(Connection* connection) { connection_ = connection; }
@@ -52,7 +52,7 @@ public:
     void Close() noexcept { cursor_.reset(); }
     bool IsOpen() const { return cursor_ != nullptr; }
 
-private:
+  private:
     Connection* connection_ = nullptr;
     std::unique_ptr<Cursor> cursor_;
 };
@@ -61,7 +61,7 @@ using RowHandler = std::function<void(const SourceRow&)>;
 
 // Both connections, the transaction and the query, alive as long as the main window.
 class Source {
-public:
+  public:
     MysqlConnection MySQLConnection1;
     SqliteConnection SQLite3Connection1;
     SqlTransaction SQLTransaction1;
@@ -82,7 +82,7 @@ public:
     // The same cycle for the first row only; false when there is none.
     bool RunFirstRow(const std::string& sql, const RowHandler& on_row);
 
-private:
+  private:
     Connection* ConnectionFor(const std::string& engine);
     template <typename Body>
     void Cycle(const std::string& sql, Body&& body);

@@ -9,7 +9,7 @@ namespace fixora {
 // The current row of a query. Values are views into the database library's
 // buffers: valid until the query moves to the next row.
 class SourceRow {
-public:
+  public:
     // Column i of the select list, counted from 0, as text: integers in decimal,
     // SQL NULL as the empty text, strings as stored.
     std::string_view text(int i) const { return values_[static_cast<std::size_t>(i)]; }
@@ -24,7 +24,7 @@ public:
     void resize(int columns, std::vector<bool> integer_columns);
     void set(int i, std::string_view value) { values_[static_cast<std::size_t>(i)] = value; }
 
-private:
+  private:
     std::vector<std::string_view> values_;
     std::vector<bool> integer_columns_;
 };

@@ -51,7 +51,8 @@ std::string WalExplanation(sqlite3* db, int code) {
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     if (missing.empty() || ::access(folder.c_str(), W_OK) == 0) return {};
     return "Nie można odczytać bazy SQLite \"" + path + "\" w trybie WAL: brak " + missing +
-           (count == 1 ? ", a w folderze bazy nie wolno go utworzyć (" : ", a w folderze bazy nie wolno ich utworzyć (") +
+           (count == 1 ? ", a w folderze bazy nie wolno go utworzyć ("
+                       : ", a w folderze bazy nie wolno ich utworzyć (") +
            std::to_string(code) + ")";
 }
 
@@ -97,11 +98,13 @@ std::string_view FormatInteger(sqlite3_int64 v, std::array<char, N>& digits) {
 }
 
 class SqliteCursor : public Cursor {
-public:
-    SqliteCursor(sqlite3* db, StatementHandle statement) : db_(db), statement_(std::move(statement)) {
+  public:
+    SqliteCursor(sqlite3* db, StatementHandle statement)
+        : db_(db), statement_(std::move(statement)) {
         columns_ = sqlite3_column_count(statement_.get());
         for (int i = 0; i < columns_; ++i) {
-            integer_columns_.push_back(IsIntegerDeclType(sqlite3_column_decltype(statement_.get(), i)));
+            integer_columns_.push_back(
+                IsIntegerDeclType(sqlite3_column_decltype(statement_.get(), i)));
         }
         digits_.resize(static_cast<std::size_t>(columns_));
     }
@@ -122,16 +125,18 @@ public:
             }
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
             if (!text) {
-                if (sqlite3_errcode(db_) == SQLITE_NOMEM) Fail(db_, "Odczyt wartości nie powiódł się");
+                if (sqlite3_errcode(db_) == SQLITE_NOMEM)
+                    Fail(db_, "Odczyt wartości nie powiódł się");
                 row.set(i, {});
                 continue;
             }
-            row.set(i, std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i))));
+            row.set(i, std::string_view(
+                           text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i))));
         }
         return true;
     }
 
-private:
+  private:
     sqlite3* db_;
     StatementHandle statement_;
     int columns_ = 0;
@@ -152,7 +157,8 @@ void SqliteConnection::Open(const std::string& path) {
     // into druv.db on the way out) and a missing file is not created. One thread uses
     // the connection: without its mutex, the two calls per column value of the export
     // do not each lock and unlock it.
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     // The handle exists even when the open failed: own it before looking at rc.
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) Fail(db.get(), "Nie można otworzyć bazy SQLite \"" + path + "\"");
@@ -171,10 +177,12 @@ void SqliteConnection::Execute(const std::string& sql) {
 std::unique_ptr<Cursor> SqliteConnection::Select(const std::string& sql) {
     if (!db_) throw DatabaseError("Baza SQLite nie jest otwarta");
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
     StatementHandle statement(raw);
     if (rc != SQLITE_OK) Fail(db_.get(), "Zapytanie nie powiodło się");
-    if (!statement) throw DatabaseError("Zapytanie nie powiodło się: tekst SQL nie zawiera polecenia");
+    if (!statement)
+        throw DatabaseError("Zapytanie nie powiodło się: tekst SQL nie zawiera polecenia");
     return std::make_unique<SqliteCursor>(db_.get(), std::move(statement));
 }
 

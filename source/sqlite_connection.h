@@ -17,7 +17,7 @@ using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 // DRUV's SQLite database file, opened read-only: a file that does not exist fails
 // the opening and is not created.
 class SqliteConnection : public Connection {
-public:
+  public:
     void Open(const std::string& path);
     void Close() noexcept { db_.reset(); }
     bool IsOpen() const override { return db_ != nullptr; }
@@ -26,7 +26,7 @@ public:
     void Execute(const std::string& sql) override;
     std::unique_ptr<Cursor> Select(const std::string& sql) override;
 
-private:
+  private:
     std::string path_;
     SqliteHandle db_;
 };

@@ -1,18 +1,18 @@
 // Where the folder chooser starts before the operator has chosen anything: on Windows
 // where DRUV.Serwis installs itself, elsewhere the home folder. Built for Windows too,
 // so it runs under Wine.
+#include "app/folder_chooser.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
 
-#include "app/folder_chooser.h"
-
 class FolderChooserTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void OpensWhereDruvInstallsItself() {
         fixora::FolderChooser chooser;
 #ifndef Q_OS_WIN

@@ -23,7 +23,8 @@ namespace {
 TEST(AbruptEndDeathTest, LeavesNoUnfinishedFile) {
     // The death test's child runs this whole test again from the start, so the folder
     // has a fixed name that both processes share.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "fixora-abrupt-end-test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "fixora-abrupt-end-test";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
     const std::string target = test::Utf8(folder / kImportFileName);

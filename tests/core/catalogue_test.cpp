@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(IniCases()),
 TEST(IniFileTest, MissingFileReadsEmpty) {
     TempFolder folder;
     EXPECT_EQ(ReadSectionValue(folder.path(), "db_0", "database"), "");
-    EXPECT_EQ(ReadSectionValue(folder.path() + test::kSeparator + "absent", "db_0", "database"), "");
+    EXPECT_EQ(ReadSectionValue(folder.path() + test::kSeparator + "absent", "db_0", "database"),
+              "");
     EXPECT_TRUE(ListDatabases(folder.path()).empty());
 }
 
@@ -136,7 +137,8 @@ TEST(IniFileTest, FileWithoutPermissionThrows) {
         try {
             IniFile::Load(folder.ConfigPath());
         } catch (const ConfigError& error) {
-            return std::string(error.what()) == "Nie można odczytać pliku \"" + folder.ConfigPath() + "\": Permission denied";
+            return std::string(error.what()) ==
+                   "Nie można odczytać pliku \"" + folder.ConfigPath() + "\": Permission denied";
         }
         return false;
     };

@@ -215,7 +215,8 @@ TEST(ConversionsStrToInt32, RefusedWithMessageNamingTheText) {
             ADD_FAILURE() << "accepted: " << text;
         } catch (const ConversionError& e) {
             const std::string quoted = shown.count(text) ? shown.at(text) : text;
-            EXPECT_EQ(std::string(e.what()), "\"" + quoted + "\" nie jest poprawną liczbą całkowitą");
+            EXPECT_EQ(std::string(e.what()),
+                      "\"" + quoted + "\" nie jest poprawną liczbą całkowitą");
         }
     }
 }

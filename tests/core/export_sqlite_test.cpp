@@ -16,15 +16,13 @@ namespace {
 using test::TempDir;
 
 class SqliteExportTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::CreateSqliteDatabase(druv_ / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
         Connect();
     }
 
-    void Connect() {
-        test::ConnectSqlite(source_, statuses_, druv_.path());
-    }
+    void Connect() { test::ConnectSqlite(source_, statuses_, druv_.path()); }
 
     bool Export() {
         test::WorkingDirectoryScope in(work_.path());
@@ -39,7 +37,8 @@ protected:
 
     // Another process writing to DRUV's database must not find it locked.
     void ExpectDatabaseWritable() {
-        EXPECT_NO_THROW(test::ExecuteSqlite(druv_ / "druv.db", "insert into users values (99, 'x', 0, 0)"));
+        EXPECT_NO_THROW(
+            test::ExecuteSqlite(druv_ / "druv.db", "insert into users values (99, 'x', 0, 0)"));
     }
 
     TempDir druv_;
@@ -51,7 +50,8 @@ protected:
 
 TEST_F(SqliteExportTest, WritesTheExpectedFileAndLog) {
     ASSERT_TRUE(Export());
-    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
+              test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(log_.lines, test::kExportLog);
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
     ExpectDatabaseWritable();
@@ -62,8 +62,9 @@ TEST_F(SqliteExportTest, ChangedMappingReachesTheOrders) {
     ASSERT_EQ(statuses_.Cell(1, 2), "1");
     statuses_.SetCell(3, 2, "0");
     ASSERT_TRUE(Export());
-    EXPECT_NE(test::ReadFile(work_ / kImportFileName).find("<id>57</id>\r\n      <rma>DRUV/57/12/19</rma>\r\n"
-                                                           "      <status_id>0</status_id>\r\n"),
+    EXPECT_NE(test::ReadFile(work_ / kImportFileName)
+                  .find("<id>57</id>\r\n      <rma>DRUV/57/12/19</rma>\r\n"
+                        "      <status_id>0</status_id>\r\n"),
               std::string::npos);
 }
 
@@ -81,9 +82,10 @@ TEST_F(SqliteExportTest, EmployeeIdIsTestedForZeroAfterEscaping) {
                         "update repairs set iSubmitterId = CAST(X'3001' AS TEXT), "
                         "iTechnicanId = CAST(X'1F30' AS TEXT) where iId = 57");
     ASSERT_TRUE(Export());
-    EXPECT_NE(test::ReadFile(work_ / kImportFileName).find("<customer_id>1</customer_id>\r\n"
-                                                           "      <creator_employee_id></creator_employee_id>\r\n"
-                                                           "      <assigned_employee_id></assigned_employee_id>\r\n"),
+    EXPECT_NE(test::ReadFile(work_ / kImportFileName)
+                  .find("<customer_id>1</customer_id>\r\n"
+                        "      <creator_employee_id></creator_employee_id>\r\n"
+                        "      <assigned_employee_id></assigned_employee_id>\r\n"),
               std::string::npos);
 }
 
@@ -96,7 +98,8 @@ struct MidExportFault {
     const char* message;
 };
 
-class SqliteExportFaultTest : public SqliteExportTest, public ::testing::WithParamInterface<MidExportFault> {};
+class SqliteExportFaultTest : public SqliteExportTest,
+                              public ::testing::WithParamInterface<MidExportFault> {};
 
 TEST_P(SqliteExportFaultTest, LeavesNothingBrokenBehind) {
     const std::string earlier = "an earlier import\r\n";
@@ -107,7 +110,8 @@ TEST_P(SqliteExportFaultTest, LeavesNothingBrokenBehind) {
         Export();
         FAIL() << "the export should fail";
     } catch (const Error& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos)
+            << error.what();
     }
     EXPECT_FALSE(source_.SQLTransaction1.Active());
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName), earlier);
@@ -121,7 +125,8 @@ TEST_P(SqliteExportFaultTest, LeavesNothingBrokenBehind) {
     test::ConnectSqlite(source_, statuses_, druv_.path(), "fresh.db");
     log_.lines.clear();
     ASSERT_TRUE(Export());
-    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
+              test::ExpectedImport("druv_fixture.expected.xml"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,10 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MidExportFault{"InvalidStartDate", "update repairs set iAddDate = '12a' where iId = 59",
                        "\"12a\" nie jest poprawną liczbą całkowitą"},
-        MidExportFault{"InvalidEndDate", "update repairs set iEndDate = '2147483648' where iId = 61",
+        MidExportFault{"InvalidEndDate",
+                       "update repairs set iEndDate = '2147483648' where iId = 61",
                        "\"2147483648\" nie jest poprawną liczbą całkowitą"},
         MidExportFault{"MissingTable", "drop table typesconf", "no such table: typesconf"},
-        MidExportFault{"MissingColumn", "alter table hardware drop column iStoreStatus", "iStoreStatus"}),
+        MidExportFault{"MissingColumn", "alter table hardware drop column iStoreStatus",
+                       "iStoreStatus"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -155,7 +162,8 @@ TEST(SourceRowTest, ColumnKindsFollowEachQuery) {
     source.OpenSource("SQLite", values);
     source.BindSource("SQLite");
     source.RunQuery("select n from a", [](const SourceRow& row) { EXPECT_EQ(row.integer(0), 0); });
-    source.RunQuery("select t from b", [](const SourceRow& row) { EXPECT_THROW(row.integer(0), ConversionError); });
+    source.RunQuery("select t from b",
+                    [](const SourceRow& row) { EXPECT_THROW(row.integer(0), ConversionError); });
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The status mapping table: proposals filled from DRUV's statuses, and the lookup the orders use.
+#include "mapping/status_mapping.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "mapping/status_mapping.h"
 #include "source/errors.h"
 #include "source/source.h"
 #include "tests/support/test_support.h"
@@ -23,7 +24,7 @@ std::vector<Row> DataRows(const StatusTable& table) {
 }
 
 class PopulateStatusGridTest : public ::testing::Test {
-protected:
+  protected:
     void Fill(const std::string& statuses_sql) {
         test::ExecuteSqlite(druv_ / "druv.db", statuses_sql);
         test::ConnectSqlite(source_, table_, druv_.path());
@@ -40,40 +41,49 @@ struct ProposalCase {
     std::vector<Row> rows;
 };
 
-class ProposalTest : public PopulateStatusGridTest, public ::testing::WithParamInterface<ProposalCase> {};
+class ProposalTest : public PopulateStatusGridTest,
+                     public ::testing::WithParamInterface<ProposalCase> {};
 
 TEST_P(ProposalTest, ProposesFixoraStatuses) {
-    Fill("create table statusesconf (iStatusId INTEGER, sDescription TEXT);" + std::string(GetParam().inserts));
+    Fill("create table statusesconf (iStatusId INTEGER, sDescription TEXT);" +
+         std::string(GetParam().inserts));
     EXPECT_EQ(table_.Cell(2, 0), "Status DRUV");
     EXPECT_EQ(DataRows(table_), GetParam().rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProposalTest,
-    ::testing::Values(
-        ProposalCase{"AllKnown",
-                     "insert into statusesconf values (0,'a'),(1,'b'),(2,'c'),(3,'d'),(4,'e'),(5,'f'),(6,'g');",
-                     {{"0", "a", "30", "Nowe, oczekuje na diagnozę"},
-                      {"1", "b", "60", "W trakcie naprawy"},
-                      {"2", "c", "60", "W trakcie naprawy"},
-                      {"3", "d", "70", "Czeka na podzespoly serwisowe"},
-                      {"4", "e", "91", "Anulowane"},
-                      {"5", "f", "100", "Zakończone, czeka na odbiór"},
-                      {"6", "g", "40", "Oczekuje na decyzję klienta"}}},
-        ProposalCase{"UnknownFirstHasNone", "insert into statusesconf values (9,'Własny'),(1,'b');",
-                     {{"9", "Własny", "", ""}, {"1", "b", "60", "W trakcie naprawy"}}},
-        ProposalCase{"UnknownRepeatsThePreviousRow", "insert into statusesconf values (5,'f'),(9,'x');",
-                     {{"5", "f", "100", "Zakończone, czeka na odbiór"}, {"9", "x", "100", "Zakończone, czeka na odbiór"}}},
-        ProposalCase{"NullIdCountsAsZero", "insert into statusesconf values (4,'e'),(NULL,'n');",
-                     {{"4", "e", "91", "Anulowane"}, {"", "n", "30", "Nowe, oczekuje na diagnozę"}}},
-        ProposalCase{"NoStatuses", "", {}}),
+    ::testing::Values(ProposalCase{"AllKnown",
+                                   "insert into statusesconf values "
+                                   "(0,'a'),(1,'b'),(2,'c'),(3,'d'),(4,'e'),(5,'f'),(6,'g');",
+                                   {{"0", "a", "30", "Nowe, oczekuje na diagnozę"},
+                                    {"1", "b", "60", "W trakcie naprawy"},
+                                    {"2", "c", "60", "W trakcie naprawy"},
+                                    {"3", "d", "70", "Czeka na podzespoly serwisowe"},
+                                    {"4", "e", "91", "Anulowane"},
+                                    {"5", "f", "100", "Zakończone, czeka na odbiór"},
+                                    {"6", "g", "40", "Oczekuje na decyzję klienta"}}},
+                      ProposalCase{
+                          "UnknownFirstHasNone",
+                          "insert into statusesconf values (9,'Własny'),(1,'b');",
+                          {{"9", "Własny", "", ""}, {"1", "b", "60", "W trakcie naprawy"}}},
+                      ProposalCase{"UnknownRepeatsThePreviousRow",
+                                   "insert into statusesconf values (5,'f'),(9,'x');",
+                                   {{"5", "f", "100", "Zakończone, czeka na odbiór"},
+                                    {"9", "x", "100", "Zakończone, czeka na odbiór"}}},
+                      ProposalCase{"NullIdCountsAsZero",
+                                   "insert into statusesconf values (4,'e'),(NULL,'n');",
+                                   {{"4", "e", "91", "Anulowane"},
+                                    {"", "n", "30", "Nowe, oczekuje na diagnozę"}}},
+                      ProposalCase{"NoStatuses", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PopulateStatusGridTest, NonIntegerIdStopsTheFillKeepingEarlierRows) {
     EXPECT_THROW(Fill("create table statusesconf (iStatusId INTEGER, sDescription TEXT);"
                       "insert into statusesconf values (1,'b'),('b7','zły'),(2,'c');"),
                  ConversionError);
-    EXPECT_EQ(DataRows(table_), (std::vector<Row>{{"1", "b", "60", "W trakcie naprawy"}, {"b7", "zły", "", ""}}));
+    EXPECT_EQ(DataRows(table_),
+              (std::vector<Row>{{"1", "b", "60", "W trakcie naprawy"}, {"b7", "zły", "", ""}}));
     EXPECT_FALSE(source_.SQLTransaction1.Active());
 }
 
@@ -83,7 +93,9 @@ TEST_F(PopulateStatusGridTest, MissingTableLeavesTheTitleRowOnly) {
 }
 
 TEST_F(PopulateStatusGridTest, RefillingDiscardsChanges) {
-    Fill("create table statusesconf (iStatusId INTEGER, sDescription TEXT); insert into statusesconf values (1,'b');");
+    Fill(
+        "create table statusesconf (iStatusId INTEGER, sDescription TEXT); insert into "
+        "statusesconf values (1,'b');");
     table_.SetCell(3, 1, "110");
     PopulateStatusGrid(source_, table_);
     EXPECT_EQ(DataRows(table_), (std::vector<Row>{{"1", "b", "60", "W trakcie naprawy"}}));
@@ -105,11 +117,12 @@ struct MapCase {
 };
 
 class MapStatusTest : public ::testing::TestWithParam<MapCase> {
-protected:
+  protected:
     static StatusTable Grid() {
         StatusTable table;
         table.ClearData();
-        const std::vector<std::array<const char*, 2>> rows = {{"1", "60"}, {"5", "100"}, {"1", "70"}, {"3", "0"}, {"", "30"}};
+        const std::vector<std::array<const char*, 2>> rows = {
+            {"1", "60"}, {"5", "100"}, {"1", "70"}, {"3", "0"}, {"", "30"}};
         for (const auto& [druv, fixora] : rows) {
             const int r = table.AddRow();
             table.SetCell(1, r, druv);
@@ -121,19 +134,24 @@ protected:
 
 TEST_P(MapStatusTest, MapsLikeTheGrid) {
     const StatusTable table = Grid();
-    EXPECT_EQ(MapStatus(table, GetParam().repair_status, GetParam().hw_status), GetParam().expected);
+    EXPECT_EQ(MapStatus(table, GetParam().repair_status, GetParam().hw_status),
+              GetParam().expected);
     // The per-export lookup must answer exactly as the grid scan does.
-    EXPECT_EQ(StatusLookup(table).MapStatus(GetParam().repair_status, GetParam().hw_status), GetParam().expected);
+    EXPECT_EQ(StatusLookup(table).MapStatus(GetParam().repair_status, GetParam().hw_status),
+              GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MapStatusTest,
-    ::testing::Values(MapCase{"LastMatchingRowWins", "1", "0", "70"}, MapCase{"SingleRow", "5", "", "100"},
-                      MapCase{"ChosenZero", "3", "1", "0"}, MapCase{"NoRow", "7", "0", "-1"},
-                      MapCase{"HandedBackWinsOverGrid", "1", "6", "110"}, MapCase{"HandedBackWithoutRow", "8", "6", "110"},
-                      MapCase{"OnlyExactSix", "5", "06", "100"}, MapCase{"TitleRowNeverRead", "Id", "0", "-1"},
-                      MapCase{"EmptyStatusMatchesEmptyId", "", "", "30"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MapStatusTest,
+                         ::testing::Values(MapCase{"LastMatchingRowWins", "1", "0", "70"},
+                                           MapCase{"SingleRow", "5", "", "100"},
+                                           MapCase{"ChosenZero", "3", "1", "0"},
+                                           MapCase{"NoRow", "7", "0", "-1"},
+                                           MapCase{"HandedBackWinsOverGrid", "1", "6", "110"},
+                                           MapCase{"HandedBackWithoutRow", "8", "6", "110"},
+                                           MapCase{"OnlyExactSix", "5", "06", "100"},
+                                           MapCase{"TitleRowNeverRead", "Id", "0", "-1"},
+                                           MapCase{"EmptyStatusMatchesEmptyId", "", "", "30"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fixora

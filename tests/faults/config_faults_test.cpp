@@ -40,12 +40,17 @@ struct ConfigCase {
     bool unreadable;                   // mode 0000, read by the unprivileged user
     std::vector<std::string> entries;
     const char* error;  // the error report's text, or none
-    void (*make)(const std::string& config) = nullptr;  // config.ini that is not a plain file of bytes
+    void (*make)(const std::string& config) =
+        nullptr;  // config.ini that is not a plain file of bytes
 };
 
 void Fifo(const std::string& config) { ASSERT_EQ(::mkfifo(config.c_str(), 0644), 0); }
-void LinkToDevZero(const std::string& config) { ASSERT_EQ(::symlink("/dev/zero", config.c_str()), 0); }
-void LinkToDevUrandom(const std::string& config) { ASSERT_EQ(::symlink("/dev/urandom", config.c_str()), 0); }
+void LinkToDevZero(const std::string& config) {
+    ASSERT_EQ(::symlink("/dev/zero", config.c_str()), 0);
+}
+void LinkToDevUrandom(const std::string& config) {
+    ASSERT_EQ(::symlink("/dev/urandom", config.c_str()), 0);
+}
 // Far larger than any real config.ini; sparse, so it costs no disk.
 void LargerThan64MiB(const std::string& config) {
     test::WriteFile(config, kSection);
@@ -60,19 +65,31 @@ std::vector<ConfigCase> Cases() {
         // The runner says why it lists nothing (the window stays silent).
         {"Missing", std::nullopt, false, {}, "W folderze DRUV nie ma pliku config.ini: "},
         {"Empty", "", false, {}, nullptr},
-        {"BinaryBytes", kSection + EveryByte(64) + "\r\n[db_1]\r\ndescription=Po\r\ndatabase=x\r\n", false,
-         {"Sklep: druv.db", "Po: x"}, nullptr},
+        {"BinaryBytes",
+         kSection + EveryByte(64) + "\r\n[db_1]\r\ndescription=Po\r\ndatabase=x\r\n",
+         false,
+         {"Sklep: druv.db", "Po: x"},
+         nullptr},
         {"LineOfSeveralMegabytes",
-         ";" + std::string(6 << 20, 'x') + "\r\n" + kSection + "notes=" + std::string(6 << 20, 'y') + "\r\n", false,
-         {"Sklep: druv.db"}, nullptr},
+         ";" + std::string(6 << 20, 'x') + "\r\n" + kSection +
+             "notes=" + std::string(6 << 20, 'y') + "\r\n",
+         false,
+         {"Sklep: druv.db"},
+         nullptr},
         {"Unreadable", kSection, true, {}, "Permission denied"},
         {"ByteOrderMark", "\xEF\xBB\xBF" + kSection, false, {"Sklep: druv.db"}, nullptr},
-        {"CrOnlyLineEnds", CrOnly(kSection + "[db_1]\r\ndescription=Drugi\r\ndatabase=y\r\n"), false,
-         {"Sklep: druv.db", "Drugi: y"}, nullptr},
+        {"CrOnlyLineEnds",
+         CrOnly(kSection + "[db_1]\r\ndescription=Drugi\r\ndatabase=y\r\n"),
+         false,
+         {"Sklep: druv.db", "Drugi: y"},
+         nullptr},
         // The first section and the first key win: druv.db, never missing.db.
         {"DuplicateSectionsAndKeys",
-         kSection + "DBFILE=missing.db\r\nengine=MySQL\r\n[DB_0]\r\ndescription=Kopia\r\ndbfile=missing.db\r\n", false,
-         {"Sklep: druv.db"}, nullptr},
+         kSection + "DBFILE=missing.db\r\nengine=MySQL\r\n[DB_0]\r\ndescription=Kopia\r\ndbfile="
+                    "missing.db\r\n",
+         false,
+         {"Sklep: druv.db"},
+         nullptr},
         // Read only as a regular file of sane size: never blocks, never fills the memory.
         {"Fifo", std::nullopt, false, {}, "nie jest zwykłym plikiem", Fifo},
         {"LinkToDevZero", std::nullopt, false, {}, "nie jest zwykłym plikiem", LinkToDevZero},
@@ -112,10 +129,12 @@ TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
     }
 
     if (!config.entries.empty()) {
-        const faults::RunResult run = faults::RunHeadless(druv.path(), config.entries.front(), options);
+        const faults::RunResult run =
+            faults::RunHeadless(druv.path(), config.entries.front(), options);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.lines(), faults::CompleteLog("db_0", "Sklep", "SQLite",
-                                                   std::filesystem::canonical(work.path()).string()));
+        EXPECT_EQ(run.lines(),
+                  faults::CompleteLog("db_0", "Sklep", "SQLite",
+                                      std::filesystem::canonical(work.path()).string()));
     }
     // config.ini is only read; no database file appears from a wrong dbfile.
     EXPECT_EQ(faults::Snapshot(druv.path()), before);

@@ -54,7 +54,8 @@ std::string Quote(const std::string& text) {
 std::string HeadlessCommand(const std::string& folder, const std::optional<std::string>& entry,
                             const RunOptions& options) {
     std::string inner = "cd " + Quote(options.cwd) + " && ";
-    if (options.file_size_limit_kib > 0) inner += "ulimit -f " + std::to_string(options.file_size_limit_kib) + " && ";
+    if (options.file_size_limit_kib > 0)
+        inner += "ulimit -f " + std::to_string(options.file_size_limit_kib) + " && ";
     inner += "exec " + options.wrapper + " ";
     if (options.as_nobody) inner += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     inner += "env QT_QPA_PLATFORM=offscreen " + Quote(Runner()) + " " + Quote(folder);
@@ -76,8 +77,11 @@ void OpenToEveryone(const std::string& path) {
 
 std::vector<std::string> ConnectLog(const std::string& section, const std::string& description,
                                     const std::string& engine, bool ready) {
-    std::vector<std::string> lines = {"Sekcja: " + section, "Polaczenie: " + description, "Typ: " + engine};
-    if (ready) lines.push_back("Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
+    std::vector<std::string> lines = {"Sekcja: " + section, "Polaczenie: " + description,
+                                      "Typ: " + engine};
+    if (ready)
+        lines.push_back(
+            "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
     return lines;
 }
 
@@ -94,12 +98,14 @@ std::vector<std::string> CompleteLog(const std::string& section, const std::stri
 }
 
 std::string WithExportMoment(const std::string& file) {
-    static const std::regex moment("<deleted_at>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d</deleted_at>");
+    static const std::regex moment(
+        "<deleted_at>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d</deleted_at>");
     return std::regex_replace(file, moment, "<deleted_at>" + test::kExportMoment + "</deleted_at>");
 }
 
 std::string SqliteConfig(const std::string& dbfile) {
-    return "[db_0]\r\ndescription=Sklep\r\ndatabase=druv.db\r\nengine=SQLite\r\ndbfile=" + dbfile + "\r\n";
+    return "[db_0]\r\ndescription=Sklep\r\ndatabase=druv.db\r\nengine=SQLite\r\ndbfile=" + dbfile +
+           "\r\n";
 }
 
 std::vector<std::string> Snapshot(const std::string& folder) {
@@ -134,7 +140,8 @@ bool NoProcessLocks(const std::string& path) {
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) throw std::runtime_error("lock probe failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 2)
+        throw std::runtime_error("lock probe failed");
     return WEXITSTATUS(status) == 0;
 }
 
@@ -144,7 +151,8 @@ SqliteWriter::SqliteWriter(const std::string& path) {
     std::fputs("BEGIN EXCLUSIVE;\nINSERT INTO users VALUES (98, 'DRUV', 1, 1);\n", shell_);
     std::fflush(shell_);
     // Ready once its lock shows; the transaction stays open until stdin closes.
-    for (int i = 0; i < 500 && NoProcessLocks(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 500 && NoProcessLocks(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (NoProcessLocks(path)) {
         ::pclose(shell_);
         throw std::runtime_error("the writer never took its lock");

@@ -65,7 +65,7 @@ bool NoProcessLocks(const std::string& path);
 // Another process writing to an SQLite database: holds an exclusive lock (a write
 // transaction that is being committed) until destroyed.
 class SqliteWriter {
-public:
+  public:
     explicit SqliteWriter(const std::string& path);
     ~SqliteWriter() { Finish(); }
     // Gives up the write: the transaction is rolled back and the lock released.
@@ -73,7 +73,7 @@ public:
     SqliteWriter(const SqliteWriter&) = delete;
     SqliteWriter& operator=(const SqliteWriter&) = delete;
 
-private:
+  private:
     std::FILE* shell_ = nullptr;
 };
 

@@ -27,13 +27,15 @@ using test::TempDir;
 // file while the orders are still being read.
 constexpr std::size_t kPadding = std::size_t{1} << 20;
 constexpr const char* kPadOrders =
-    "update repairs set sComment = coalesce(sComment, '') || replace(hex(zeroblob(524288)), '0', 'x')";
+    "update repairs set sComment = coalesce(sComment, '') || replace(hex(zeroblob(524288)), '0', "
+    "'x')";
 
 std::string PaddedExpectedImport() {
     std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
     // An order's remarks follow its repair actions.
     const std::string before = "</repair_actions>\r\n      <remarks>";
-    for (std::size_t at = expected.find(before); at != std::string::npos; at = expected.find(before, at)) {
+    for (std::size_t at = expected.find(before); at != std::string::npos;
+         at = expected.find(before, at)) {
         at = expected.find("</remarks>", at + before.size());
         expected.insert(at, std::string(kPadding, 'x'));
         at += kPadding;
@@ -42,7 +44,8 @@ std::string PaddedExpectedImport() {
 }
 
 const std::string kFileErrorPrefix = "File handling error occurred. Details: EInOutError/";
-const std::string kEarlierImport = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<import>\r\n</import>\r\n";
+const std::string kEarlierImport =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<import>\r\n</import>\r\n";
 
 struct ExportFault {
     const char* name;
@@ -50,9 +53,9 @@ struct ExportFault {
     const char* mend_sql;   // and after it, before the second run
     long file_size_limit_kib;
     bool read_only_folder;
-    bool file_error;      // a logged line; otherwise the error report (stderr)
-    bool in_orders;       // the progress lines all came before it stopped
-    const char* cause;    // in the line or the error text
+    bool file_error;                 // a logged line; otherwise the error report (stderr)
+    bool in_orders;                  // the progress lines all came before it stopped
+    const char* cause;               // in the line or the error text
     unsigned earlier_file_mode = 0;  // the earlier import file's, when not as written
 };
 
@@ -64,18 +67,22 @@ const ExportFault kFaults[] = {
     {"ReadOnlyWorkingFolder", nullptr, nullptr, 0, true, true, false, "Permission denied"},
     // hardware 3 belongs to the third order; abs() of the smallest integer fails as a step error.
     {"SqlErrorMidOrders",
-     "alter table hardware rename to hardware_data; create view hardware as select iId, sHName, iHType, "
-     "case when iId = 3 then abs(-9223372036854775807 - 1) else iStoreStatus end as iStoreStatus from hardware_data",
-     "drop view hardware; alter table hardware_data rename to hardware", 0, false, false, true, "integer overflow"},
+     "alter table hardware rename to hardware_data; create view hardware as select iId, sHName, "
+     "iHType, "
+     "case when iId = 3 then abs(-9223372036854775807 - 1) else iStoreStatus end as iStoreStatus "
+     "from hardware_data",
+     "drop view hardware; alter table hardware_data rename to hardware", 0, false, false, true,
+     "integer overflow"},
     {"InvalidDateMidOrders", "update repairs set iEndDate = '31.12.1969' where iId = 59",
      "update repairs set iEndDate = 60 where iId = 59", 0, false, false, true,
      "\"31.12.1969\" nie jest poprawną liczbą całkowitą"},
     // A write-protected earlier file is kept, not replaced behind its protection.
-    {"WriteProtectedImportFile", nullptr, nullptr, 0, false, true, false, "Permission denied", 0444},
+    {"WriteProtectedImportFile", nullptr, nullptr, 0, false, true, false, "Permission denied",
+     0444},
 };
 
 class ExportFaultTest : public ::testing::TestWithParam<ExportFault> {
-protected:
+  protected:
     void SetUp() override {
         faults::OpenToEveryone(druv_.path());
         faults::OpenToEveryone(work_.path());
@@ -146,12 +153,14 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
     if (fault.earlier_file_mode != 0) {
         ASSERT_EQ(::chmod((work_ / kImportFileName).c_str(), 0666), 0);
     }
-    const faults::RunResult again = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
+    const faults::RunResult again =
+        faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
     const std::string cwd = std::filesystem::canonical(work_.path()).string();
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.lines(), faults::CompleteLog("db_0", "Sklep", "SQLite", cwd));
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
-    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)) == PaddedExpectedImport());
+    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
+                PaddedExpectedImport());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),
@@ -177,7 +186,8 @@ TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
     options.as_nobody = true;
     const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(file)) == test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(file)) ==
+                test::ExpectedImport("druv_fixture.expected.xml"));
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, GetParam());
@@ -186,9 +196,11 @@ TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ImportFileModeTest, ::testing::Values(0600u, 0640u, 0604u),
-                         [](const auto& info) { return "Mode0" + std::to_string(info.param >> 6) +
-                                                       std::to_string((info.param >> 3) & 7) +
-                                                       std::to_string(info.param & 7); });
+                         [](const auto& info) {
+                             return "Mode0" + std::to_string(info.param >> 6) +
+                                    std::to_string((info.param >> 3) & 7) +
+                                    std::to_string(info.param & 7);
+                         });
 
 // A full disk for real: a 64 KiB file system (tmpfs, in a mount namespace of the
 // test's own) as the working folder; then the operator makes room and runs again.
@@ -201,18 +213,22 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
     test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
     test::WriteFile(seen / "earlier", kEarlierImport);
     const std::string w = faults::Quote(work.path());
-    const std::string run = faults::HeadlessCommand(druv.path(), faults::kSqliteEntry, {work.path()});
+    const std::string run =
+        faults::HeadlessCommand(druv.path(), faults::kSqliteEntry, {work.path()});
     const auto run_into = [&](const std::string& name) {
         const std::string to = faults::Quote(seen / name);
-        return "{ mkdir -p " + to + "/files && " + run + " >" + to + "/out 2>" + to + "/err; echo $? >" + to +
-               "/status; cp -a " + w + "/. " + to + "/files/; }";
+        return "{ mkdir -p " + to + "/files && " + run + " >" + to + "/out 2>" + to +
+               "/err; echo $? >" + to + "/status; cp -a " + w + "/. " + to + "/files/; }";
     };
     const std::string script = "mount -t tmpfs -o size=64k fixora-full " + w + " && cp " +
-                               faults::Quote(seen / "earlier") + " " + w + "/" + kImportFileName + " && " +
-                               run_into("full") + " && mount -o remount,size=16m " + w + " && " + run_into("room");
+                               faults::Quote(seen / "earlier") + " " + w + "/" + kImportFileName +
+                               " && " + run_into("full") + " && mount -o remount,size=16m " + w +
+                               " && " + run_into("room");
     std::string err;
-    ASSERT_EQ(test::RunCommand("unshare --mount --propagation private bash -c " + faults::Quote(script), nullptr, &err),
-              0)
+    ASSERT_EQ(
+        test::RunCommand("unshare --mount --propagation private bash -c " + faults::Quote(script),
+                         nullptr, &err),
+        0)
         << err;
     const auto lines_of = [&](const std::string& name) {
         faults::RunResult result;
@@ -223,9 +239,10 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
 
     EXPECT_EQ(test::ReadFile(seen / "full/status"), "1\n");
     EXPECT_EQ(lines_of("full"),
-              faults::Concat(faults::Concat(faults::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog),
-                             {kFileErrorPrefix + "Nie można zapisać pliku \"" + cwd + "/" + kImportFileName +
-                              "\": Dysk pełny (No space left on device)"}));
+              faults::Concat(
+                  faults::Concat(faults::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog),
+                  {kFileErrorPrefix + "Nie można zapisać pliku \"" + cwd + "/" + kImportFileName +
+                   "\": Dysk pełny (No space left on device)"}));
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(seen / "full/files")) {
         left.push_back(entry.path().filename().string());
@@ -242,11 +259,12 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
 // The window stays open after the failure: no lock or open transaction may be left
 // on DRUV's database, and the next export on the same connection must work.
 class ExportFaultWhileOpenTest : public ExportFaultTest {
-protected:
+  protected:
     bool Export(long file_size_limit_kib) {
         test::WorkingDirectoryScope in(work_.path());
         LogFunction ignore = [](const std::string&) {};
-        if (file_size_limit_kib == 0) return PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
+        if (file_size_limit_kib == 0)
+            return PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
         // Only around the export: the limit holds for this whole test process.
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit previous{};
@@ -254,7 +272,8 @@ protected:
         rlimit limited = previous;
         limited.rlim_cur = static_cast<rlim_t>(file_size_limit_kib) * 1024;
         ::setrlimit(RLIMIT_FSIZE, &limited);
-        const bool complete = PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
+        const bool complete =
+            PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
         ::setrlimit(RLIMIT_FSIZE, &previous);
         return complete;
     }

@@ -36,7 +36,9 @@ std::vector<HostileText> Texts() {
         {"CdataEnd", "']]>'", "]]&gt;"},
         {"ControlBytesDropped", "CAST(X'4101021F0B0C1B42' AS TEXT)", "AB"},
         {"TabLfCrKept", "CAST(X'41090A0D42' AS TEXT)", "A\t\n\rB"},
-        {"DelAndC1Kept", "CAST(X'417FC280C29F42' AS TEXT)", "A\x7F\xC2\x80\xC2\x9F" "B"},
+        {"DelAndC1Kept", "CAST(X'417FC280C29F42' AS TEXT)",
+         "A\x7F\xC2\x80\xC2\x9F"
+         "B"},
         {"NulByte", "CAST(X'410042' AS TEXT)", "AB"},
         {"LoneContinuationBytes", "CAST(X'4180BF42' AS TEXT)", "A" + kFffd + kFffd + "B"},
         {"SequenceCutAtTheEnd", "CAST(X'41E282' AS TEXT)", "A" + kFffd},
@@ -47,8 +49,10 @@ std::vector<HostileText> Texts() {
         {"NonCharactersDropped", "CAST(X'41EFBFBEEFBFBFEFBFBD42' AS TEXT)", "A" + kFffd + "B"},
         {"Latin1Bytes", "CAST(X'5A6FEB' AS TEXT)", "Zo" + kFffd},
         {"BlobValue", "X'3C41FF3E'", "&lt;A" + kFffd + "&gt;"},
-        {"EmojiAcrossWords", "'1234567👍 Zoë Łącka 👨‍👩‍👧'", "1234567👍 Zoë Łącka 👨‍👩‍👧"},
-        {"VeryLong", "replace(hex(zeroblob(1048576)), '0', '<') || '👍'", Times("&lt;", 2097152) + "👍"},
+        {"EmojiAcrossWords", "'1234567👍 Zoë Łącka 👨‍👩‍👧'",
+         "1234567👍 Zoë Łącka 👨‍👩‍👧"},
+        {"VeryLong", "replace(hex(zeroblob(1048576)), '0', '<') || '👍'",
+         Times("&lt;", 2097152) + "👍"},
         {"Null", "NULL", ""},
     };
 }
@@ -61,26 +65,28 @@ std::string HostileDatabaseSql() {
     std::string sql = "INSERT INTO version VALUES (" + h + ", 1);";
     const std::vector<HostileText> texts = Texts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        sql += "INSERT INTO users VALUES (" + std::to_string(i + 1) + ", " + texts[i].sql + ", 1, 1);";
+        sql +=
+            "INSERT INTO users VALUES (" + std::to_string(i + 1) + ", " + texts[i].sql + ", 1, 1);";
     }
     sql += "INSERT INTO clients VALUES (1" + Times(", " + h, 14) + ");";
     sql += "INSERT INTO typesconf VALUES (1, " + h + ", 0);";
     sql += "INSERT INTO fieldsconf VALUES (" + h + ", " + h + ", 1);";
     sql += "INSERT INTO hardware VALUES (1, " + h + ", " + h + ", 0);";
-    sql += "INSERT INTO repairs VALUES (1, " + h + ", 0, 0" + Times(", " + h, 7) + ", 1, " + h + ", " + h +
-           Times(", " + h, 14) + ");";
+    sql += "INSERT INTO repairs VALUES (1, " + h + ", 0, 0" + Times(", " + h, 7) + ", 1, " + h +
+           ", " + h + Times(", " + h, 14) + ");";
     return sql;
 }
 
 class HostileTextsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         druv_ = new TempDir;
         work_ = new TempDir;
         test::CreateSqliteDatabase(*druv_ / "druv.db", {"druv_schema.sql"});
         test::ExecuteSqlite(*druv_ / "druv.db", HostileDatabaseSql());
         test::WriteFile(*druv_ / "config.ini", faults::SqliteConfig("druv.db"));
-        run_ = new faults::RunResult(faults::RunHeadless(druv_->path(), faults::kSqliteEntry, {work_->path()}));
+        run_ = new faults::RunResult(
+            faults::RunHeadless(druv_->path(), faults::kSqliteEntry, {work_->path()}));
         file_ = new std::string(test::ReadFile(*work_ / kImportFileName));
     }
     static void TearDownTestSuite() {
@@ -104,7 +110,9 @@ std::string* HostileTextsTest::file_ = nullptr;
 TEST_F(HostileTextsTest, ExportIsWellFormedXml) {
     ASSERT_EQ(run_->status, 0) << run_->err;
     std::string err;
-    EXPECT_EQ(test::RunCommand("xmllint --noout " + faults::Quote(*work_ / kImportFileName), nullptr, &err), 0)
+    EXPECT_EQ(test::RunCommand("xmllint --noout " + faults::Quote(*work_ / kImportFileName),
+                               nullptr, &err),
+              0)
         << err.substr(0, 2000);
 }
 
@@ -118,7 +126,9 @@ TEST_F(HostileTextsTest, NoColumnIsWrittenRaw) {
     // action, remarks, customer, two employees, model, serial, kind and 13 fields.
     const std::string escaped = "&lt;&amp;&gt;" + kFffd;
     std::size_t count = 0;
-    for (std::size_t at = file_->find(escaped); at != std::string::npos; at = file_->find(escaped, at + 1)) ++count;
+    for (std::size_t at = file_->find(escaped); at != std::string::npos;
+         at = file_->find(escaped, at + 1))
+        ++count;
     EXPECT_EQ(count, 1u + 11u + 1u + 2u + 23u);
 }
 
@@ -130,7 +140,6 @@ TEST_F(HostileTextsTest, EachValueHasTheEscapedBytes) {
         EXPECT_NE(file_->find(element), std::string::npos) << texts[i].name;
     }
 }
-
 
 // A date column that is not a number stops the export with a message that quotes
 // the value briefly: at most 80 characters, then "…", control bytes and bytes that
@@ -150,25 +159,33 @@ TEST_P(BadDateMessageTest, QuotesTheValueBriefly) {
     TempDir druv;
     TempDir work;
     test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
-    test::ExecuteSqlite(druv / "druv.db", "update repairs set iEndDate = " + GetParam().sql + " where iId = 59");
+    test::ExecuteSqlite(druv / "druv.db",
+                        "update repairs set iEndDate = " + GetParam().sql + " where iId = 59");
     test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
-    const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, {work.path()});
+    const faults::RunResult run =
+        faults::RunHeadless(druv.path(), faults::kSqliteEntry, {work.path()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines(), faults::Concat(faults::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog));
+    EXPECT_EQ(run.lines(),
+              faults::Concat(faults::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog));
     EXPECT_TRUE(run.err == GetParam().message + "\n") << run.err.substr(0, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadDateMessageTest,
-    ::testing::Values(
-        BadDate{"TenMegabytes", "replace(hex(zeroblob(5242880)), '0', '7') || 'x'",
-                "\"" + std::string(80, '7') + "…\" nie jest poprawną liczbą całkowitą"},
-        BadDate{"NulInside", "CAST(X'3132003334' AS TEXT)", "\"12\\x0034\" nie jest poprawną liczbą całkowitą"},
-        BadDate{"ControlBytes", "CAST(X'310A1B7F09' AS TEXT)", "\"1\\x0a\\x1b\\x7f\\x09\" nie jest poprawną liczbą całkowitą"},
-        BadDate{"NotUtf8", "CAST(X'31FF32' AS TEXT)", "\"1\\xff2\" nie jest poprawną liczbą całkowitą"},
-        // Cut after 80 characters, never inside one.
-        BadDate{"LongPolishText", "replace(hex(zeroblob(50)), '0', 'ą')", "\"" + Times("ą", 80) + "…\" nie jest poprawną liczbą całkowitą"},
-        BadDate{"EightyCharacters", "replace(hex(zeroblob(40)), '0', 'ż')", "\"" + Times("ż", 80) + "\" nie jest poprawną liczbą całkowitą"}),
+    ::testing::Values(BadDate{"TenMegabytes", "replace(hex(zeroblob(5242880)), '0', '7') || 'x'",
+                              "\"" + std::string(80, '7') +
+                                  "…\" nie jest poprawną liczbą całkowitą"},
+                      BadDate{"NulInside", "CAST(X'3132003334' AS TEXT)",
+                              "\"12\\x0034\" nie jest poprawną liczbą całkowitą"},
+                      BadDate{"ControlBytes", "CAST(X'310A1B7F09' AS TEXT)",
+                              "\"1\\x0a\\x1b\\x7f\\x09\" nie jest poprawną liczbą całkowitą"},
+                      BadDate{"NotUtf8", "CAST(X'31FF32' AS TEXT)",
+                              "\"1\\xff2\" nie jest poprawną liczbą całkowitą"},
+                      // Cut after 80 characters, never inside one.
+                      BadDate{"LongPolishText", "replace(hex(zeroblob(50)), '0', 'ą')",
+                              "\"" + Times("ą", 80) + "…\" nie jest poprawną liczbą całkowitą"},
+                      BadDate{"EightyCharacters", "replace(hex(zeroblob(40)), '0', 'ż')",
+                              "\"" + Times("ż", 80) + "\" nie jest poprawną liczbą całkowitą"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

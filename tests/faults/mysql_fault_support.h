@@ -14,7 +14,9 @@ namespace fixora::faults {
 // The private server whose state file the variable names.
 inline test::MariadbServer LoadServer(const char* variable) {
     const char* state = std::getenv(variable);
-    if (!state) throw std::runtime_error(std::string(variable) + " is not set: run the tests through ctest");
+    if (!state)
+        throw std::runtime_error(std::string(variable) +
+                                 " is not set: run the tests through ctest");
     const char* shared = std::getenv("FIXORA_MARIADB_STATE");
     const std::string previous = shared ? shared : "";
     ::setenv("FIXORA_MARIADB_STATE", state, 1);
@@ -33,32 +35,34 @@ inline MysqlSection ReaderSection(const test::MariadbServer& server) {
 
 // One MySQL section db_0 "Serwer: DATABASE".
 inline std::string MysqlConfig(const MysqlSection& s) {
-    return "[db_0]\r\ndescription=Serwer\r\ndatabase=" + s.database + "\r\nengine=MySQL\r\nhostname=" + s.hostname +
-           "\r\nport=" + s.port + "\r\nusername=" + s.username + "\r\npassword=" + s.password + "\r\n";
+    return "[db_0]\r\ndescription=Serwer\r\ndatabase=" + s.database +
+           "\r\nengine=MySQL\r\nhostname=" + s.hostname + "\r\nport=" + s.port +
+           "\r\nusername=" + s.username + "\r\npassword=" + s.password + "\r\n";
 }
 
 // A client connection of the test, as the server's administrator, over its socket.
 class AdminConnection {
-public:
+  public:
     explicit AdminConnection(const test::MariadbServer& server) : mysql_(mysql_init(nullptr)) {
         if (!mysql_real_connect(mysql_.get(), "localhost", server.admin_user.c_str(),
-                                server.admin_password.c_str(), server.database.c_str(), 0, server.socket.c_str(),
-                                0)) {
+                                server.admin_password.c_str(), server.database.c_str(), 0,
+                                server.socket.c_str(), 0)) {
             throw std::runtime_error(std::string("admin connect: ") + mysql_error(mysql_.get()));
         }
     }
     void Execute(const std::string& sql) {
-        if (mysql_query(mysql_.get(), sql.c_str()) != 0) throw std::runtime_error(mysql_error(mysql_.get()));
+        if (mysql_query(mysql_.get(), sql.c_str()) != 0)
+            throw std::runtime_error(mysql_error(mysql_.get()));
     }
     std::string Scalar(const std::string& sql) {
         Execute(sql);
-        const std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(mysql_store_result(mysql_.get()),
-                                                                      mysql_free_result);
+        const std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(
+            mysql_store_result(mysql_.get()), mysql_free_result);
         MYSQL_ROW row = result ? mysql_fetch_row(result.get()) : nullptr;
         return row && row[0] ? row[0] : "";
     }
 
-private:
+  private:
     struct Closer {
         void operator()(MYSQL* mysql) const { mysql_close(mysql); }
     };

@@ -34,7 +34,7 @@ const std::string kEarlierImport = "an earlier import file\r\n";
 // A loopback port of this test: listening but never answering (the kernel accepts
 // the connection, nobody sends the server's greeting), or bound with nothing listening.
 class LoopbackPort {
-public:
+  public:
     explicit LoopbackPort(bool listening) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -64,7 +64,7 @@ public:
         return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     }
 
-private:
+  private:
     int fd_;
     std::string port_;
 };
@@ -72,7 +72,7 @@ private:
 // A loopback peer that accepts one client and sends it a server greeting one byte
 // every two seconds, for at most 90 bytes (three minutes), or until the test ends.
 class TricklingServer {
-public:
+  public:
     TricklingServer() : listener_(true) {
         thread_ = std::thread([this] { Serve(); });
     }
@@ -85,7 +85,7 @@ public:
 
     const std::string& port() const { return listener_.port(); }
 
-private:
+  private:
     // A MariaDB handshake packet (protocol 10) as a real server starts it.
     static std::string Greeting() {
         std::string payload = std::string("\x0a") + "5.5.5-10.11.6-MariaDB" + '\0';
@@ -125,7 +125,7 @@ private:
 };
 
 class MysqlFaultTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::WriteFile(work_ / kImportFileName, kEarlierImport); }
 
     faults::RunResult Run(const MysqlSection& section, const std::string& wrapper = "") {
@@ -168,7 +168,8 @@ struct ConnectFault {
 // Test names and messages show the case's name, not its bytes.
 void PrintTo(const ConnectFault& c, std::ostream* os) { *os << c.name; }
 
-class MysqlConnectFaultTest : public MysqlFaultTest, public ::testing::WithParamInterface<ConnectFault> {};
+class MysqlConnectFaultTest : public MysqlFaultTest,
+                              public ::testing::WithParamInterface<ConnectFault> {};
 
 TEST_P(MysqlConnectFaultTest, FailsClearly) {
     const LoopbackPort silent(true);
@@ -192,10 +193,12 @@ TEST_P(MysqlConnectFaultTest, FailsClearly) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, MysqlConnectFaultTest,
     ::testing::Values(
-        ConnectFault{"WrongPassword", [](MysqlSection& s, auto&, auto&, auto&) { s.password = "Zle-haslo-4711"; },
+        ConnectFault{"WrongPassword",
+                     [](MysqlSection& s, auto&, auto&, auto&) { s.password = "Zle-haslo-4711"; },
                      "", "Access denied"},
-        ConnectFault{"UnknownDatabase", [](MysqlSection& s, auto&, auto&, auto&) { s.database = "druv_nie_ma"; },
-                     "", "druv_nie_ma"},
+        ConnectFault{"UnknownDatabase",
+                     [](MysqlSection& s, auto&, auto&, auto&) { s.database = "druv_nie_ma"; }, "",
+                     "druv_nie_ma"},
         ConnectFault{"EmptyDatabase",
                      [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
                          s.database = "";
@@ -203,10 +206,14 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "", "Nie podano nazwy bazy danych", true},
         ConnectFault{"NothingListens",
-                     [](MysqlSection& s, auto&, const LoopbackPort& closed, auto&) { s.port = closed.port(); }, "",
-                     "Can't connect"},
+                     [](MysqlSection& s, auto&, const LoopbackPort& closed, auto&) {
+                         s.port = closed.port();
+                     },
+                     "", "Can't connect"},
         ConnectFault{"NeverAnswers",
-                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) { s.port = silent.port(); },
+                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
+                         s.port = silent.port();
+                     },
                      "timeout 40", "handshake"},
         // 65536 above the listener's port: cut to 16 bits it would reach the listener.
         ConnectFault{"PortAboveTheRange",
@@ -254,15 +261,16 @@ TEST_F(MysqlFaultTest, BitFlagColumnsReadAsNumbers) {
     } dropper{admin, copy};
     admin.Execute("DROP DATABASE IF EXISTS " + copy);
     admin.Execute("CREATE DATABASE " + copy + " CHARACTER SET utf8mb4");
-    for (const char* table : {"statusesconf", "version", "users", "clients", "typesconf", "fieldsconf", "hardware",
-                              "repairs"}) {
+    for (const char* table : {"statusesconf", "version", "users", "clients", "typesconf",
+                              "fieldsconf", "hardware", "repairs"}) {
         const std::string to = copy + "." + table;
         const std::string from = server_.database + "." + table;
         admin.Execute("CREATE TABLE " + to + " LIKE " + from);
         admin.Execute("INSERT INTO " + to + " SELECT * FROM " + from);
     }
-    for (const char* column : {"users MODIFY bActive BIT(1)", "typesconf MODIFY bVisible BIT(1)",
-                               "fieldsconf MODIFY bRequired BIT(1)", "repairs MODIFY iType BIT(1)"}) {
+    for (const char* column :
+         {"users MODIFY bActive BIT(1)", "typesconf MODIFY bVisible BIT(1)",
+          "fieldsconf MODIFY bRequired BIT(1)", "repairs MODIFY iType BIT(1)"}) {
         admin.Execute("ALTER TABLE " + copy + "." + column);
     }
     ASSERT_EQ(admin.Scalar("SELECT hex(bActive) FROM " + copy + ".users WHERE iId = 1"), "1");
@@ -291,10 +299,12 @@ TEST_F(MysqlFaultTest, FailedCycleLeavesNoTransactionOnTheServer) {
     source.OpenSource("MySQL", values);
     source.BindSource("MySQL");
     std::string connection_id;
-    source.RunFirstRow("select connection_id()", [&](const SourceRow& row) { connection_id = row.text(0); });
+    source.RunFirstRow("select connection_id()",
+                       [&](const SourceRow& row) { connection_id = row.text(0); });
     faults::AdminConnection admin(server_);
     const std::string ours =
-        "select count(*) from information_schema.innodb_trx where trx_mysql_thread_id = " + connection_id;
+        "select count(*) from information_schema.innodb_trx where trx_mysql_thread_id = " +
+        connection_id;
     // The server renews that table at most every 100 ms: look only after a pause.
     const auto transactions = [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));

@@ -44,17 +44,20 @@ TEST(MysqlServerStopTest, ServerStoppedInTheMiddleOfTheExport) {
     faults::AdminConnection watcher(own);
 
     TempDir capture;
-    const std::string command = faults::HeadlessCommand(druv.path(), "Serwer: " + own.database, {work.path()});
-    ASSERT_EQ(test::RunCommand("(" + command + " >" + (capture / "out") + " 2>" + (capture / "err") + "; echo $? >" +
-                               (capture / "status.part") + "; mv " + (capture / "status.part") + " " +
-                               (capture / "status") + ") &"),
-              0);
+    const std::string command =
+        faults::HeadlessCommand(druv.path(), "Serwer: " + own.database, {work.path()});
+    ASSERT_EQ(
+        test::RunCommand("(" + command + " >" + (capture / "out") + " 2>" + (capture / "err") +
+                         "; echo $? >" + (capture / "status.part") + "; mv " +
+                         (capture / "status.part") + " " + (capture / "status") + ") &"),
+        0);
     ASSERT_TRUE(WaitFor([&] {
-        return watcher.Scalar("select count(*) from information_schema.processlist where user = '" + own.user +
-                              "' and state = 'Waiting for table metadata lock'") == "1";
+        return watcher.Scalar("select count(*) from information_schema.processlist where user = '" +
+                              own.user + "' and state = 'Waiting for table metadata lock'") == "1";
     })) << test::ReadFile(capture / "out");
 
-    ASSERT_EQ(test::RunCommand(std::string(FIXORA_SERVER_SCRIPT) + " stop " + faults::Quote(state)), 0);
+    ASSERT_EQ(test::RunCommand(std::string(FIXORA_SERVER_SCRIPT) + " stop " + faults::Quote(state)),
+              0);
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(capture / "status"); }));
 
     faults::RunResult run;
@@ -63,7 +66,8 @@ TEST(MysqlServerStopTest, ServerStoppedInTheMiddleOfTheExport) {
     run.err = test::ReadFile(capture / "err");
     EXPECT_EQ(run.status, 1);
     // Every progress line, then nothing: no closing lines.
-    EXPECT_EQ(run.lines(), faults::Concat(faults::ConnectLog("db_0", "Serwer", "MySQL"), test::kExportLog));
+    EXPECT_EQ(run.lines(),
+              faults::Concat(faults::ConnectLog("db_0", "Serwer", "MySQL"), test::kExportLog));
     // The client library's own text and code.
     EXPECT_TRUE(std::regex_search(run.err, std::regex(R"(: .+ \(\d+\)\n)"))) << run.err;
     EXPECT_EQ(run.err.find(own.password), std::string::npos) << run.err;

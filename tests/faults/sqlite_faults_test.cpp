@@ -45,7 +45,8 @@ struct SqliteFault {
 void PrintTo(const SqliteFault& c, std::ostream* os) { *os << c.name; }
 
 const SqliteFault kFaults[] = {
-    {"NotADatabase", [](const std::string& db) { test::WriteFile(db, std::string(5000, 'D') + "\r\n"); }, false,
+    {"NotADatabase",
+     [](const std::string& db) { test::WriteFile(db, std::string(5000, 'D') + "\r\n"); }, false,
      false, true, "file is not a database"},
     {"TruncatedDatabase",
      [](const std::string& db) {
@@ -61,11 +62,12 @@ const SqliteFault kFaults[] = {
      true, false, false, "unable to open database file"},
     {"LockedByWriter", FullDatabase, false, true, true, "database is locked"},
     // Opened read-only: nothing is created, the connect fails before the ready line.
-    {"MissingDatabase", [](const std::string&) {}, false, false, false, "unable to open database file"},
+    {"MissingDatabase", [](const std::string&) {}, false, false, false,
+     "unable to open database file"},
 };
 
 class SqliteFaultTest : public ::testing::TestWithParam<SqliteFault> {
-protected:
+  protected:
     void SetUp() override {
         faults::OpenToEveryone(druv_.path());
         faults::OpenToEveryone(work_.path());
@@ -111,7 +113,8 @@ TEST_P(SqliteFaultWhileOpenTest, LeavesNoLock) {
         test::ConnectSqlite(source, statuses, druv_.path());
         FAIL() << "the connect should fail";
     } catch (const DatabaseError& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().cause), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().cause), std::string::npos)
+            << error.what();
     }
     writer.reset();
     EXPECT_TRUE(faults::NoProcessLocks(druv_ / "druv.db"));
@@ -167,7 +170,9 @@ TEST_P(SqliteUntouchedTest, ExportLeavesTheFolderByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, SqliteUntouchedTest, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "ReadOnlyUser" : "Owner"); });
+                         [](const auto& info) {
+                             return std::string(info.param ? "ReadOnlyUser" : "Owner");
+                         });
 
 TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
     TempDir druv;
@@ -180,12 +185,12 @@ TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     {
         test::WorkingDirectoryScope in(work.path());
-        ASSERT_TRUE(PerformExport(source, statuses, [](const std::string&) {}, test::kExportMoment));
+        ASSERT_TRUE(PerformExport(
+            source, statuses, [](const std::string&) {}, test::kExportMoment));
     }
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
-
 
 // Name, size and a hash of every file under root, folders included, so a test can
 // tell that nothing was created anywhere around DRUV's folder.
@@ -193,7 +198,8 @@ std::vector<std::string> Tree(const std::string& root) {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         std::string line = entry.path().string();
-        if (entry.is_regular_file()) line += " " + std::to_string(std::hash<std::string>{}(test::ReadFile(line)));
+        if (entry.is_regular_file())
+            line += " " + std::to_string(std::hash<std::string>{}(test::ReadFile(line)));
         files.push_back(line);
     }
     std::sort(files.begin(), files.end());
@@ -220,28 +226,31 @@ TEST_P(SqliteMissingFileTest, FailsAtTheConnectAndCreatesNothing) {
     test::WriteFile(druv + "/config.ini", faults::SqliteConfig(GetParam().dbfile));
     const auto before = Tree(root.path());
 
-    const faults::RunResult run = faults::RunHeadless(druv, faults::kSqliteEntry, RunOptions{work.path()});
+    const faults::RunResult run =
+        faults::RunHeadless(druv, faults::kSqliteEntry, RunOptions{work.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.lines(), faults::ConnectLog("db_0", "Sklep", "SQLite", false));
-    EXPECT_NE(run.err.find("\"" + druv + "/" + GetParam().path + "\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"" + druv + "/" + GetParam().path + "\""), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("unable to open database file"), std::string::npos) << run.err;
     EXPECT_EQ(Tree(root.path()), before);
     EXPECT_TRUE(work.List().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SqliteMissingFileTest,
-                         ::testing::Values(MissingFile{"InTheFolder", "druv.db", "druv.db"},
-                                           MissingFile{"InAMissingFolder", "dane\\druv.db", "dane/druv.db"},
-                                           MissingFile{"OutsideTheFolder", "..\\..\\x.db", "../../x.db"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SqliteMissingFileTest,
+    ::testing::Values(MissingFile{"InTheFolder", "druv.db", "druv.db"},
+                      MissingFile{"InAMissingFolder", "dane\\druv.db", "dane/druv.db"},
+                      MissingFile{"OutsideTheFolder", "..\\..\\x.db", "../../x.db"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A WAL database as DRUV leaves it when it is not running after a crash: the data in
 // druv.db-wal, its index in druv.db-shm. Made by a child that writes and ends without
 // closing the database, so nothing is checkpointed.
 void CrashedWalDatabase(const std::string& path) {
-    const std::string sql =
-        "PRAGMA journal_mode=WAL;" + test::ReadFile(test::FixturePath("druv_schema.sql")) +
-        test::ReadFile(test::FixturePath("druv_fixture.sql"));
+    const std::string sql = "PRAGMA journal_mode=WAL;" +
+                            test::ReadFile(test::FixturePath("druv_schema.sql")) +
+                            test::ReadFile(test::FixturePath("druv_fixture.sql"));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -258,7 +267,8 @@ void CrashedWalDatabase(const std::string& path) {
 
 // The same database after DRUV closed it cleanly: WAL mode, no -wal or -shm file.
 void ClosedWalDatabase(const std::string& path) {
-    test::ExecuteSqlite(path, "PRAGMA journal_mode=WAL;" + test::ReadFile(test::FixturePath("druv_schema.sql")) +
+    test::ExecuteSqlite(path, "PRAGMA journal_mode=WAL;" +
+                                  test::ReadFile(test::FixturePath("druv_schema.sql")) +
                                   test::ReadFile(test::FixturePath("druv_fixture.sql")));
     ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
 }
@@ -266,8 +276,8 @@ void ClosedWalDatabase(const std::string& path) {
 struct WalCase {
     const char* name;
     std::function<void(const std::string& db)> prepare;
-    bool as_nobody;           // the unprivileged user, who may not write DRUV's folder
-    const char* error;        // none: the export completes
+    bool as_nobody;     // the unprivileged user, who may not write DRUV's folder
+    const char* error;  // none: the export completes
 };
 
 void PrintTo(const WalCase& c, std::ostream* os) { *os << c.name; }
@@ -297,7 +307,8 @@ TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
     ASSERT_EQ(::chmod(work.path().c_str(), 0777), 0);
     test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
     wal.prepare(druv / "druv.db");
-    for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((druv / ("druv.db" + std::string(suffix))).c_str(), 0644);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        ::chmod((druv / ("druv.db" + std::string(suffix))).c_str(), 0644);
     const auto without_index = [](std::vector<std::string> files) {
         for (std::string& file : files) {
             if (file.rfind("druv.db-shm ", 0) == 0) file = "druv.db-shm";
@@ -312,12 +323,14 @@ TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
     if (wal.error) {
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(wal.error), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find("attempt to write a readonly database"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("attempt to write a readonly database"), std::string::npos)
+            << run.err;
         EXPECT_TRUE(work.List().empty());
     } else {
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.lines(), faults::CompleteLog("db_0", "Sklep", "SQLite",
-                                                   std::filesystem::canonical(work.path()).string()));
+        EXPECT_EQ(run.lines(),
+                  faults::CompleteLog("db_0", "Sklep", "SQLite",
+                                      std::filesystem::canonical(work.path()).string()));
         EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
                     test::ExpectedImport("druv_fixture.expected.xml"));
     }

@@ -30,7 +30,8 @@ std::optional<std::int32_t> Reference(std::string_view text) {
         base = 8, digits = rest.substr(1);
     }
     if (digits.empty()) return std::nullopt;
-    const std::string_view allowed = std::string_view("0123456789abcdefABCDEF").substr(0, base <= 10 ? base : 22);
+    const std::string_view allowed =
+        std::string_view("0123456789abcdefABCDEF").substr(0, base <= 10 ? base : 22);
     if (digits.find_first_not_of(allowed) != std::string_view::npos) return std::nullopt;
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
     // Significant digits that 32 bits can hold at most.
@@ -39,7 +40,8 @@ std::optional<std::int32_t> Reference(std::string_view text) {
     const unsigned long long value = std::stoull(std::string(digits), nullptr, base);
     if (base != 10 && value > 0xFFFFFFFFULL) return std::nullopt;
     if (base == 10) {
-        const long long v = negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+        const long long v =
+            negative ? -static_cast<long long>(value) : static_cast<long long>(value);
         if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
         return static_cast<std::int32_t>(v);
     }

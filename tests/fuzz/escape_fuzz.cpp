@@ -35,7 +35,8 @@ void AppendCharacter(std::string& out, std::uint32_t cp) {
         out += "&lt;";
     } else if (cp == '>') {
         out += "&gt;";
-    } else if ((cp < 0x20 && cp != 0x09 && cp != 0x0A && cp != 0x0D) || cp == 0xFFFE || cp == 0xFFFF) {
+    } else if ((cp < 0x20 && cp != 0x09 && cp != 0x0A && cp != 0x0D) || cp == 0xFFFE ||
+               cp == 0xFFFF) {
         // not an XML character: dropped
     } else {
         AppendUtf8(out, cp);
@@ -116,7 +117,9 @@ bool IsXmlCharacterData(std::string_view s) {
         if (!allowed || cp == '<' || cp == '>') return false;
         if (cp == '&') {
             const std::string_view rest = s.substr(i);
-            if (!rest.starts_with("&amp;") && !rest.starts_with("&lt;") && !rest.starts_with("&gt;")) return false;
+            if (!rest.starts_with("&amp;") && !rest.starts_with("&lt;") &&
+                !rest.starts_with("&gt;"))
+                return false;
         }
         i += len;
     }

@@ -21,7 +21,9 @@ std::string_view Trim(std::string_view s) {
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        const auto fold = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        };
         if (fold(a[i]) != fold(b[i])) return false;
     }
     return true;
@@ -46,7 +48,8 @@ bool IsHeader(std::string_view line) {
 }
 
 // The first section of that name; in it, the first key of that name.
-std::string Reference(const std::vector<std::string_view>& lines, std::string_view section, std::string_view key) {
+std::string Reference(const std::vector<std::string_view>& lines, std::string_view section,
+                      std::string_view key) {
     if (section.empty()) return {};
     std::size_t i = 0;
     for (; i < lines.size(); ++i) {

@@ -37,7 +37,8 @@ RunResult RunHeadless(const std::string& cwd, const std::vector<std::string>& ar
 
 // Hidden equipment types are deleted as of the moment of the run.
 std::string WithExportMoment(const std::string& file) {
-    static const std::regex moment("<deleted_at>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d</deleted_at>");
+    static const std::regex moment(
+        "<deleted_at>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d</deleted_at>");
     return std::regex_replace(file, moment, "<deleted_at>" + test::kExportMoment + "</deleted_at>");
 }
 
@@ -47,19 +48,22 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-const std::string kReady = "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć";
+const std::string kReady =
+    "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć";
 
 std::vector<std::string> CompleteRunLog(const std::string& section, const std::string& description,
                                         const std::string& engine, const std::string& cwd) {
-    std::vector<std::string> lines = {"Sekcja: " + section, "Polaczenie: " + description, "Typ: " + engine, kReady};
+    std::vector<std::string> lines = {"Sekcja: " + section, "Polaczenie: " + description,
+                                      "Typ: " + engine, kReady};
     lines.insert(lines.end(), test::kExportLog.begin(), test::kExportLog.end());
-    lines.insert(lines.end(), {"Zakonczono", std::string(54, '-'),
-                               "Dane eksportu znajduja sie w pliku: " + cwd + "/" + kImportFileName});
+    lines.insert(lines.end(),
+                 {"Zakonczono", std::string(54, '-'),
+                  "Dane eksportu znajduja sie w pliku: " + cwd + "/" + kImportFileName});
     return lines;
 }
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::CreateSqliteDatabase(druv_ / "dane.db", {"druv_schema.sql", "druv_fixture.sql"});
         std::filesystem::create_directory(druv_ / "dane");
@@ -67,13 +71,18 @@ protected:
         const test::MariadbServer server = test::LoadMariadbServer();
         // Written as DRUV on Windows writes it: CR LF, a backslash in dbfile.
         test::WriteFile(druv_ / "config.ini",
-                        "[db_0]\r\ndescription=Sklep\r\ndatabase=druv.db\r\nengine=SQLite\r\ndbfile=dane\\druv.db\r\n"
+                        "[db_0]\r\ndescription=Sklep\r\ndatabase=druv.db\r\nengine="
+                        "SQLite\r\ndbfile=dane\\druv.db\r\n"
                         "[db_1]\r\ndatabase=bez opisu\r\nengine=SQLite\r\n"
-                        "[db_3]\r\ndescription=Serwer\r\ndatabase=" + server.database + "\r\nengine=MySQL\r\n"
-                        "hostname=" + server.host + "\r\nport=" + server.port + "\r\nusername=" + server.user +
-                        "\r\npassword=" + server.password + "\r\n"
-                        "[db_10]\r\ndescription=Stara\r\ndatabase=fb\r\nengine=mysql\r\n"
-                        "[db_11]\r\ndescription=Za daleko\r\ndatabase=x\r\nengine=SQLite\r\n");
+                        "[db_3]\r\ndescription=Serwer\r\ndatabase=" +
+                            server.database +
+                            "\r\nengine=MySQL\r\n"
+                            "hostname=" +
+                            server.host + "\r\nport=" + server.port +
+                            "\r\nusername=" + server.user + "\r\npassword=" + server.password +
+                            "\r\n"
+                            "[db_10]\r\ndescription=Stara\r\ndatabase=fb\r\nengine=mysql\r\n"
+                            "[db_11]\r\ndescription=Za daleko\r\ndatabase=x\r\nengine=SQLite\r\n");
         password_ = server.password;
     }
 
@@ -102,33 +111,37 @@ TEST_P(HeadlessExportTest, ExportsTheCompleteFile) {
     const RunResult run = RunHeadless(work_.path(), {druv_.path(), GetParam().entry});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, Lines(CompleteRunLog(GetParam().section, GetParam().description, GetParam().engine,
-                                            work_.path())));
+    EXPECT_EQ(run.out, Lines(CompleteRunLog(GetParam().section, GetParam().description,
+                                            GetParam().engine, work_.path())));
     EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
               test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
     EXPECT_EQ(run.out.find(password_), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, HeadlessExportTest,
-                         ::testing::Values(EngineCase{"SQLite", "Sklep: druv.db", "db_0", "Sklep", "SQLite"},
-                                           EngineCase{"MySQL", "Serwer: druv_fixture", "db_3", "Serwer", "MySQL"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Engines, HeadlessExportTest,
+    ::testing::Values(EngineCase{"SQLite", "Sklep: druv.db", "db_0", "Sklep", "SQLite"},
+                      EngineCase{"MySQL", "Serwer: druv_fixture", "db_3", "Serwer", "MySQL"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessTest, EntryNotInTheListIsNoSelection) {
     const RunResult run = RunHeadless(work_.path(), {druv_.path(), "Za daleko: x"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Out of bounds.\nBazy danych w config.ini:\nSklep: druv.db\nSerwer: druv_fixture\nStara: fb\n");
+    EXPECT_EQ(run.err,
+              "Out of bounds.\nBazy danych w config.ini:\nSklep: druv.db\nSerwer: "
+              "druv_fixture\nStara: fb\n");
     EXPECT_EQ(work_.List(), std::vector<std::string>{});
 }
 
 TEST_F(HeadlessTest, LowerCaseEngineIsUnsupported) {
     const RunResult run = RunHeadless(work_.path(), {druv_.path(), "Stara: fb"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, Lines({"Sekcja: db_10", "Polaczenie: Stara", "Typ: mysql",
-                              "Blad: nie wspieramy bazy tego typu \"mysql\" , proszę kontaktowac sie z "
-                              "pomoc@fixora.online"}));
+    EXPECT_EQ(run.out,
+              Lines({"Sekcja: db_10", "Polaczenie: Stara", "Typ: mysql",
+                     "Blad: nie wspieramy bazy tego typu \"mysql\" , proszę kontaktowac sie z "
+                     "pomoc@fixora.online"}));
     EXPECT_EQ(work_.List(), std::vector<std::string>{});
 }
 
@@ -138,9 +151,10 @@ TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
     const std::string folder = druv_ / "Serwis g\xb3\xf3wny";
     std::filesystem::create_directory(folder);
     std::filesystem::copy_file(druv_ / "dane/druv.db", folder + "/druv.db");
-    test::WriteFile(folder + "/config.ini",
-                    "[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\nengine=SQLite\r\n"
-                    "dbfile=druv.db\r\n");
+    test::WriteFile(
+        folder + "/config.ini",
+        "[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\nengine=SQLite\r\n"
+        "dbfile=druv.db\r\n");
     const std::string entry = "Serwis g\xb3\xf3wny: druv.db";
 
     const RunResult listed = RunHeadless(work_.path(), {folder});
@@ -177,7 +191,8 @@ TEST_P(HeadlessExitTest, EndsWithItsCode) {
         if (arg == "DRUV/dane") arg = druv_ / "dane";
         if (arg == "DRUV/none") arg = druv_ / "none";
     }
-    const RunResult run = RunHeadless(work_.path(), args, GetParam().environment, GetParam().redirection);
+    const RunResult run =
+        RunHeadless(work_.path(), args, GetParam().environment, GetParam().redirection);
     EXPECT_EQ(run.status, GetParam().status) << run.err;
     EXPECT_NE(run.err.find(GetParam().err), std::string::npos) << run.err;
 }
@@ -190,8 +205,18 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"TooManyArguments", {"DRUV", "Sklep: druv.db", "x"}, "", "", 2, "headless-export"},
         ExitCase{"UnusablePlatformIsNotUsed", {"DRUV"}, "QT_QPA_PLATFORM=nonsense", "", 0, ""},
         ExitCase{"MissingFolder", {"DRUV/none"}, "", "", 1, "Folder DRUV nie istnieje: "},
-        ExitCase{"MissingFolderOnExport", {"DRUV/none", "Sklep: druv.db"}, "", "", 1, "Folder DRUV nie istnieje: "},
-        ExitCase{"FolderWithoutConfig", {"DRUV/dane"}, "", "", 1, "W folderze DRUV nie ma pliku config.ini: "},
+        ExitCase{"MissingFolderOnExport",
+                 {"DRUV/none", "Sklep: druv.db"},
+                 "",
+                 "",
+                 1,
+                 "Folder DRUV nie istnieje: "},
+        ExitCase{"FolderWithoutConfig",
+                 {"DRUV/dane"},
+                 "",
+                 "",
+                 1,
+                 "W folderze DRUV nie ma pliku config.ini: "},
         ExitCase{"ClosedOutputWhileListing", {"DRUV"}, "", ">&-", 1, ""},
         ExitCase{"ClosedOutputWhileExporting", {"DRUV", "Sklep: druv.db"}, "", ">&-", 1, ""},
         ExitCase{"FullDeviceWhileExporting", {"DRUV", "Sklep: druv.db"}, "", ">/dev/full", 1, ""}),

@@ -21,7 +21,7 @@ SourceValues ReaderValues(const test::MariadbServer& server) {
 }
 
 class MysqlExportTest : public ::testing::Test {
-protected:
+  protected:
     void Connect(const SourceValues& values) {
         source_.OpenSource("MySQL", values);
         source_.BindSource("MySQL");
@@ -44,26 +44,31 @@ TEST_F(MysqlExportTest, WritesTheSameFileAsFromSqlite) {
     Connect(ReaderValues(server_));
     EXPECT_EQ(source_.MySQLConnection1.CharacterSet(), "utf8mb4");
     ASSERT_TRUE(Export());
-    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
+              test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(log_.lines, test::kExportLog);
 }
 
 TEST_F(MysqlExportTest, FailedCycleLeavesTheQueryReady) {
     Connect(ReaderValues(server_));
-    EXPECT_THROW(source_.RunQuery("select x from no_such_table", [](const SourceRow&) {}), DatabaseError);
-    EXPECT_THROW(source_.RunQuery("select sUser from users", [](const SourceRow&) { throw ConversionError("x"); }),
+    EXPECT_THROW(source_.RunQuery("select x from no_such_table", [](const SourceRow&) {}),
+                 DatabaseError);
+    EXPECT_THROW(source_.RunQuery("select sUser from users",
+                                  [](const SourceRow&) { throw ConversionError("x"); }),
                  ConversionError);
     EXPECT_FALSE(source_.SQLTransaction1.Active());
     EXPECT_NO_THROW(source_.BindSource("MySQL"));
     ASSERT_TRUE(Export());
-    EXPECT_EQ(test::ReadFile(work_ / kImportFileName), test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
+              test::ExpectedImport("druv_fixture.expected.xml"));
 }
 
 TEST_F(MysqlExportTest, ConnectingAgainReadsTheSecondDatabase) {
-    test::ExecuteMariadbAdmin(server_,
-                              "drop database if exists druv_second; create database druv_second;"
-                              "create table druv_second.statusesconf (iStatusId INTEGER, sDescription TEXT);"
-                              "insert into druv_second.statusesconf values (4, 'Anulowana');");
+    test::ExecuteMariadbAdmin(
+        server_,
+        "drop database if exists druv_second; create database druv_second;"
+        "create table druv_second.statusesconf (iStatusId INTEGER, sDescription TEXT);"
+        "insert into druv_second.statusesconf values (4, 'Anulowana');");
     Connect(ReaderValues(server_));
     SourceValues second = ReaderValues(server_);
     second.database = "druv_second";
@@ -78,7 +83,8 @@ struct ConnectFault {
     const char* message;
 };
 
-class MysqlConnectFaultTest : public MysqlExportTest, public ::testing::WithParamInterface<ConnectFault> {};
+class MysqlConnectFaultTest : public MysqlExportTest,
+                              public ::testing::WithParamInterface<ConnectFault> {};
 
 TEST_P(MysqlConnectFaultTest, FailsClearlyWithoutShowingThePassword) {
     SourceValues values = ReaderValues(server_);
@@ -99,8 +105,10 @@ TEST_P(MysqlConnectFaultTest, FailsClearlyWithoutShowingThePassword) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, MysqlConnectFaultTest,
     ::testing::Values(
-        ConnectFault{"WrongPassword", [](SourceValues& v) { v.password = "not-the-password"; }, "Access denied"},
-        ConnectFault{"UnknownDatabase", [](SourceValues& v) { v.database = "no_such_db"; }, "no_such_db"},
+        ConnectFault{"WrongPassword", [](SourceValues& v) { v.password = "not-the-password"; },
+                     "Access denied"},
+        ConnectFault{"UnknownDatabase", [](SourceValues& v) { v.database = "no_such_db"; },
+                     "no_such_db"},
         // Refused before the server is contacted: the host does not even exist.
         ConnectFault{"EmptyDatabase",
                      [](SourceValues& v) {
@@ -108,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                          v.hostname = "no-such-host.invalid";
                      },
                      "Nie podano nazwy bazy danych"},
-        ConnectFault{"MissingPort", [](SourceValues& v) { v.port = ""; }, "\"\" nie jest poprawną liczbą całkowitą"},
+        ConnectFault{"MissingPort", [](SourceValues& v) { v.port = ""; },
+                     "\"\" nie jest poprawną liczbą całkowitą"},
         ConnectFault{"NothingListens", [](SourceValues& v) { v.port = "1"; }, "Can't connect"}),
     [](const auto& info) { return std::string(info.param.name); });
 

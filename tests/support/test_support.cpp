@@ -1,9 +1,9 @@
 #include "tests/support/test_support.h"
 
-#include "mapping/status_mapping.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include "mapping/status_mapping.h"
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
@@ -32,7 +32,8 @@ TempDir::TempDir() {
     static std::mt19937_64 random{std::random_device{}()};
     const std::filesystem::path base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path candidate = base / ("fixora-test." + std::to_string(random() % 1'000'000'000));
+        const std::filesystem::path candidate =
+            base / ("fixora-test." + std::to_string(random() % 1'000'000'000));
         if (std::filesystem::create_directory(candidate)) {
             path_ = Utf8(candidate.lexically_normal());
             return;
@@ -47,11 +48,12 @@ TempDir::~TempDir() {
     const std::filesystem::path path = NativePath(path_);
     for (auto it = std::filesystem::recursive_directory_iterator(path, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored)) std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                                                    std::filesystem::perm_options::add, ignored);
+        if (it->is_directory(ignored))
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
     }
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path, ignored);
 }
 
@@ -88,7 +90,9 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-std::string FixturePath(const std::string& name) { return std::string(FIXORA_FIXTURES_DIR) + "/" + name; }
+std::string FixturePath(const std::string& name) {
+    return std::string(FIXORA_FIXTURES_DIR) + "/" + name;
+}
 
 std::string ExpectedImport(const std::string& name) {
     const std::string lf = ReadFile(FixturePath(name));
@@ -105,7 +109,8 @@ void ExecuteSqlite(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open(path.c_str(), &db);
     char* message = nullptr;
-    const int exec_rc = rc == SQLITE_OK ? sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) : rc;
+    const int exec_rc =
+        rc == SQLITE_OK ? sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) : rc;
     const std::string error = message ? message : (db ? sqlite3_errmsg(db) : "open failed");
     sqlite3_free(message);
     sqlite3_close(db);
@@ -118,7 +123,8 @@ void CreateSqliteDatabase(const std::string& path, const std::vector<std::string
     ExecuteSqlite(path, sql);
 }
 
-void ConnectSqlite(Source& source, StatusTable& statuses, const std::string& folder, const std::string& dbfile) {
+void ConnectSqlite(Source& source, StatusTable& statuses, const std::string& folder,
+                   const std::string& dbfile) {
     SourceValues values;
     values.folder = folder;
     values.dbfile = dbfile;
@@ -150,7 +156,9 @@ namespace fixora::test {
 
 MariadbServer LoadMariadbServer() {
     const char* state = std::getenv("FIXORA_MARIADB_STATE");
-    if (!state) throw std::runtime_error("FIXORA_MARIADB_STATE is not set: run the MySQL tests through ctest");
+    if (!state)
+        throw std::runtime_error(
+            "FIXORA_MARIADB_STATE is not set: run the MySQL tests through ctest");
     std::istringstream lines(ReadFile(state));
     MariadbServer server;
     std::string line;
@@ -177,8 +185,8 @@ void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql) {
     // The password goes through a private option file, never the command line.
     WriteFile(scratch / "my.cnf", "[client]\npassword=" + server.admin_password + "\n");
     std::string err;
-    const int status = RunCommand("mariadb --defaults-extra-file=" + (scratch / "my.cnf") + " --socket=" +
-                                      server.socket + " -u" + server.admin_user +
+    const int status = RunCommand("mariadb --defaults-extra-file=" + (scratch / "my.cnf") +
+                                      " --socket=" + server.socket + " -u" + server.admin_user +
                                       " --default-character-set=utf8mb4 < " + (scratch / "in.sql"),
                                   nullptr, &err);
     if (status != 0) throw std::runtime_error("mariadb failed: " + err);

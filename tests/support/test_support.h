@@ -23,7 +23,7 @@ inline constexpr char kSeparator = '/';
 
 // A fresh folder under the test temp dir, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -33,19 +33,19 @@ public:
     // Names in the folder, sorted.
     std::vector<std::string> List() const;
 
-private:
+  private:
     std::string path_;
 };
 
 // Changes the working directory for the scope.
 class WorkingDirectoryScope {
-public:
+  public:
     explicit WorkingDirectoryScope(const std::string& path);
     ~WorkingDirectoryScope();
     WorkingDirectoryScope(const WorkingDirectoryScope&) = delete;
     WorkingDirectoryScope& operator=(const WorkingDirectoryScope&) = delete;
 
-private:
+  private:
     std::string previous_;
 };
 
@@ -75,8 +75,8 @@ struct LogLines {
 inline const std::string kExportMoment = "2026-01-02 03:04:05";
 
 inline const std::vector<std::string> kExportLog = {
-    "Dane poczatkowe...", "Wersja bazy:2.5 R&D", "Pracownicy...", "Klienci...",
-    "Typy sprzetu oraz pola...", "Naprawy sprzetu..."};
+    "Dane poczatkowe...", "Wersja bazy:2.5 R&D",       "Pracownicy...",
+    "Klienci...",         "Typy sprzetu oraz pola...", "Naprawy sprzetu..."};
 
 // Runs a command through the shell; returns its exit status and fills out/err.
 int RunCommand(const std::string& command, std::string* out = nullptr, std::string* err = nullptr);
