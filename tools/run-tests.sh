@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
+tools/check-style.sh
 tools/build.sh -DFIXORA_BUILD_TESTS=ON "$@"
 
 # The core's tests and the kept fuzz inputs once more under AddressSanitizer and

@@ -21,6 +21,7 @@ if [ "${1:-}" != --wizard ]; then
         time valgrind  # bench/run.sh: the export's peak memory; --callgrind
         strace  # fault tests: the import file is synced before it takes its name
         dpkg-dev file  # cpack's package dependencies (dpkg-shlibdeps)
+        clang-format shellcheck  # the format check and the shell scripts' lint
     )
 fi
 
