@@ -64,10 +64,13 @@ start() {
     local as_user=()
     [ "$(id -u)" = 0 ] && as_user=(--user=root)
 
-    mariadb-install-db --no-defaults --datadir="$dir/data" "${as_user[@]}" \
+    # Temporary tables in a folder of its own: two servers set up at the same moment (the
+    # tests start two) must not meet in /tmp.
+    mkdir "$dir/tmp"
+    mariadb-install-db --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" "${as_user[@]}" \
         --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 ||
         { cat "$dir/install.log" >&2; stop; exit 1; }
-    mariadbd --no-defaults --datadir="$dir/data" "${as_user[@]}" --socket="$dir/s.sock" \
+    mariadbd --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" "${as_user[@]}" --socket="$dir/s.sock" \
         --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mariadbd.pid" \
         --log-error="$dir/error.log" --skip-log-bin --innodb-buffer-pool-size=256M \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci >"$dir/mariadbd.out" 2>&1 &
