@@ -11,10 +11,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "export/file_replacement.h"
 #include "export/replacement_texts.h"
+#include "export/temporary_name.h"
 #include "source/errors.h"
 
 namespace fixora {
@@ -96,18 +96,6 @@ class SignalsHeldBack {
   private:
     sigset_t previous_;
 };
-
-// A name beside path that no other run takes: 64 random bits.
-std::string RandomNameBeside(const std::string& path) {
-    static std::random_device source;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string name = path + ".";
-    for (int word = 0; word < 2; ++word) {
-        std::uint32_t bits = source();
-        for (int i = 0; i < 8; ++i, bits >>= 4) name += kHex[bits & 15];
-    }
-    return name + ".part";
-}
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');

@@ -9,10 +9,10 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <random>
 
 #include "export/file_replacement.h"
 #include "export/replacement_texts.h"
+#include "export/temporary_name.h"
 #include "source/errors.h"
 
 namespace fixora {
@@ -50,17 +50,6 @@ int ErrnoOf(DWORD error) {
         default:
             return EIO;
     }
-}
-
-std::string RandomNameBeside(const std::string& path) {
-    static std::random_device source;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string name = path + ".";
-    for (int word = 0; word < 2; ++word) {
-        std::uint32_t bits = source();
-        for (int i = 0; i < 8; ++i, bits >>= 4) name += kHex[bits & 15];
-    }
-    return name + ".part";
 }
 
 // A read-only earlier file is the operator's wish to keep it.
