@@ -1,10 +1,10 @@
-#include "app/error_report.h"
+#include "error_report.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/product.h"
+#include "product.h"
 
 namespace fixora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/fixed_layout.h"
+#include "fixed_layout.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "app/folder_chooser.h"
+#include "folder_chooser.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <system_error>
 #endif
 
-#include "app/display_text.h"
+#include "display_text.h"
 
 namespace fixora {
 namespace {

@@ -3,11 +3,11 @@
 #include <QIcon>
 #include <csignal>
 
-#include "app/product.h"
-#include "app/qt_translations.h"
-#include "app/unit1.h"
-#include "app/unit2.h"
-#include "app/version_option.h"
+#include "product.h"
+#include "qt_translations.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "version_option.h"
 
 int main(int argc, char** argv) {
     if (fixora::PrintVersionIfAsked(argc, argv, "fixora-druv-export")) return 0;

@@ -1,4 +1,4 @@
-#include "app/status_grid_model.h"
+#include "status_grid_model.h"
 
 namespace fixora {
 

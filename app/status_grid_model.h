@@ -2,7 +2,7 @@
 
 #include <QAbstractTableModel>
 
-#include "mapping/status_table.h"
+#include "status_table.h"
 
 namespace fixora {
 

@@ -1,4 +1,4 @@
-#include "app/unit1.h"
+#include "unit1.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -21,15 +21,15 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "app/display_text.h"
-#include "app/error_report.h"
-#include "app/fixed_layout.h"
-#include "app/product.h"
-#include "app/status_grid_model.h"
-#include "export/export_run.h"
-#include "mapping/status_mapping.h"
-#include "source/catalogue.h"
-#include "source/errors.h"
+#include "catalogue.h"
+#include "display_text.h"
+#include "error_report.h"
+#include "errors.h"
+#include "export_run.h"
+#include "fixed_layout.h"
+#include "product.h"
+#include "status_grid_model.h"
+#include "status_mapping.h"
 
 namespace fixora {
 namespace {

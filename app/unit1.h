@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "app/folder_chooser.h"
-#include "app/unit2.h"
-#include "mapping/status_table.h"
-#include "source/source.h"
+#include "folder_chooser.h"
+#include "source.h"
+#include "status_table.h"
+#include "unit2.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "app/unit2.h"
+#include "unit2.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -8,8 +8,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/error_report.h"
-#include "app/fixed_layout.h"
+#include "error_report.h"
+#include "fixed_layout.h"
 
 namespace fixora {
 

@@ -1,4 +1,4 @@
-#include "app/version_option.h"
+#include "version_option.h"
 
 #include <cstdio>
 #include <cstring>

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "file_handle.h"
+
 #ifndef FIXORA_DRUV_SCHEMA
 #define FIXORA_DRUV_SCHEMA ""
 #endif
@@ -147,10 +149,6 @@ class SqliteOutput {
     std::vector<StatementHandle> statements_;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-
 // One table as LOAD DATA's default text format.
 class TsvOutput {
   public:
@@ -201,7 +199,7 @@ class TsvOutput {
 
   private:
     std::string path_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    fixora::FileHandle file_;
     std::string line_;
 };
 

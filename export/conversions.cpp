@@ -1,10 +1,11 @@
-#include "export/conversions.h"
+#include "conversions.h"
 
 #include <array>
 #include <cstring>
 #include <ctime>
 
-#include "source/errors.h"
+#include "str_to_int32.h"
+#include "utf8.h"
 
 namespace fixora {
 
@@ -46,42 +47,6 @@ inline std::size_t skipPlain(const unsigned char* s, std::size_t i, std::size_t 
     }
     while (i < n && kPlain[s[i]]) ++i;
     return i;
-}
-
-struct Utf8Sequence {
-    std::size_t length;  // bytes taken: the whole sequence, or the maximal invalid subpart
-    bool valid;
-};
-
-// Reads the sequence starting with a byte >= 0x80. The allowed range of the
-// second byte depends on the lead byte; that is what rules out overlong forms,
-// surrogates and code points above U+10FFFF.
-inline Utf8Sequence readUtf8(const unsigned char* p, std::size_t avail) {
-    const unsigned b0 = p[0];
-    std::size_t trail;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        trail = 1;
-    } else if (b0 == 0xE0) {
-        trail = 2, lo = 0xA0;
-    } else if (b0 == 0xED) {
-        trail = 2, hi = 0x9F;
-    } else if (b0 >= 0xE1 && b0 <= 0xEF) {
-        trail = 2;
-    } else if (b0 == 0xF0) {
-        trail = 3, lo = 0x90;
-    } else if (b0 == 0xF4) {
-        trail = 3, hi = 0x8F;
-    } else if (b0 >= 0xF1 && b0 <= 0xF3) {
-        trail = 3;
-    } else {
-        return {1, false};  // continuation byte, C0, C1 or F5..FF
-    }
-    for (std::size_t k = 1; k <= trail; ++k) {
-        if (k >= avail || p[k] < lo || p[k] > hi) return {k, false};
-        lo = 0x80, hi = 0xBF;
-    }
-    return {trail + 1, true};
 }
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -146,47 +111,7 @@ char* putTimestamp(char* p, std::int64_t seconds) {
     return putDateTime(p, year, month, day, secs / 3600, secs / 60 % 60, secs % 60);
 }
 
-[[noreturn]] void invalidInteger(std::string_view text) {
-    throw ConversionError('"' + QuoteBriefly(text) + "\" nie jest poprawną liczbą całkowitą");
-}
-
-inline unsigned digitValue(char c) {
-    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-    return 99;
-}
-
 }  // namespace
-
-std::string QuoteBriefly(std::string_view text) {
-    constexpr int kMaxCharacters = 80;
-    static constexpr char kHex[] = "0123456789abcdef";
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::string out;
-    std::size_t i = 0;
-    for (int characters = 0; i < n && characters < kMaxCharacters; ++characters) {
-        const unsigned char c = s[i];
-        std::size_t length = 1;
-        bool visible = c >= 0x20 && c != 0x7F;
-        if (c >= 0x80) {
-            const Utf8Sequence seq = readUtf8(s + i, n - i);
-            visible = seq.valid;
-            if (seq.valid) length = seq.length;
-        }
-        if (visible) {
-            out.append(text.data() + i, length);
-        } else {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-        i += length;
-    }
-    if (i < n) out += "…";
-    return out;
-}
 
 std::string escape(std::string_view str) {
     std::string out;
@@ -262,57 +187,6 @@ bool hasDigits(std::string_view str) {
         if (c >= '0' && c <= '9') return true;
     }
     return false;
-}
-
-std::int32_t StrToInt32(std::string_view text) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    unsigned shift = 0;  // bits per digit; 0 means decimal
-    if (i < n) {
-        const char c = text[i];
-        if (c == '$' || c == 'x' || c == 'X') {
-            shift = 4, i += 1;
-        } else if (c == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-            shift = 4, i += 2;
-        } else if (c == '%') {
-            shift = 1, i += 1;
-        } else if (c == '&') {
-            shift = 3, i += 1;
-        }
-    }
-    if (i == n) invalidInteger(text);
-
-    std::uint64_t value = 0;
-    if (shift == 0) {
-        const std::uint64_t limit = negative ? 2147483648ULL : 2147483647ULL;
-        for (; i < n; ++i) {
-            const char c = text[i];
-            if (c < '0' || c > '9') invalidInteger(text);
-            value = value * 10 + static_cast<unsigned>(c - '0');
-            if (value > limit) invalidInteger(text);
-        }
-        const std::int64_t signedValue =
-            negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
-        return static_cast<std::int32_t>(signedValue);
-    }
-
-    // Hex, binary and octal give a 32-bit pattern read as signed.
-    const unsigned radix = 1u << shift;
-    for (; i < n; ++i) {
-        const unsigned d = digitValue(text[i]);
-        if (d >= radix) invalidInteger(text);
-        value = (value << shift) | d;
-        if (value > 0xFFFFFFFFULL) invalidInteger(text);
-    }
-    std::uint32_t bits = static_cast<std::uint32_t>(value);
-    if (negative) bits = 0u - bits;
-    return static_cast<std::int32_t>(bits);
 }
 
 std::string FormatDate(std::string_view date_as_timestamp) {

@@ -22,15 +22,6 @@ std::string stripNonNumeric(std::string_view str);
 void appendDigits(std::string& out, std::string_view str);
 bool hasDigits(std::string_view str);
 
-// text as an error message quotes it: at most 80 characters (never part of one), then
-// "…" when there is more; control bytes and bytes that are not UTF-8 as \xNN.
-std::string QuoteBriefly(std::string_view text);
-
-// Signed 32-bit conversion: leading spaces/tabs, one sign, decimal or the prefixes
-// $ x X 0x 0X (hex), % (binary), & (octal); hex/binary/octal may use all 32 bits
-// and read as signed. Anything else throws ConversionError quoting the text briefly.
-std::int32_t StrToInt32(std::string_view text);
-
 // "0" gives the empty text; otherwise the Unix seconds as "YYYY-MM-DD hh:nn:ss" UTC.
 // Throws ConversionError for a text StrToInt32 refuses.
 std::string FormatDate(std::string_view date_as_timestamp);

@@ -1,4 +1,4 @@
-#include "export/sections.h"
+#include "sections.h"
 
 namespace fixora {
 namespace {

@@ -1,11 +1,11 @@
-#include "export/export_run.h"
+#include "export_run.h"
 
-#include "export/conversions.h"
-#include "export/import_writer.h"
-#include "export/sections.h"
-#include "mapping/status_mapping.h"
-#include "source/errors.h"
-#include "source/paths.h"
+#include "conversions.h"
+#include "errors.h"
+#include "file_paths.h"
+#include "import_writer.h"
+#include "sections.h"
+#include "status_mapping.h"
 
 namespace fixora {
 

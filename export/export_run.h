@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "mapping/status_table.h"
-#include "source/source.h"
+#include "source.h"
+#include "status_table.h"
 
 namespace fixora {
 

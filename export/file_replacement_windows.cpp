@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "export/file_replacement.h"
-#include "export/replacement_texts.h"
-#include "export/temporary_name.h"
-#include "source/errors.h"
+#include "errors.h"
+#include "file_replacement.h"
+#include "replacement_texts.h"
+#include "temporary_name.h"
 
 namespace fixora {
 namespace {

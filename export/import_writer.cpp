@@ -1,4 +1,4 @@
-#include "export/import_writer.h"
+#include "import_writer.h"
 
 namespace fixora {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "export/conversions.h"
-#include "export/file_replacement.h"
+#include "conversions.h"
+#include "file_replacement.h"
 
 namespace fixora {
 

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "export/sections.h"
+#include "sections.h"
 
 namespace fixora {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/replacement_texts.h"
+#include "replacement_texts.h"
 
 #include <cerrno>
 #include <cstring>

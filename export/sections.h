@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "export/export_run.h"
-#include "export/import_writer.h"
-#include "mapping/status_mapping.h"
-#include "source/source.h"
+#include "export_run.h"
+#include "import_writer.h"
+#include "source.h"
+#include "status_mapping.h"
 
 namespace fixora {
 

@@ -1,4 +1,4 @@
-#include "export/temporary_name.h"
+#include "temporary_name.h"
 
 #include <cstdint>
 #include <random>

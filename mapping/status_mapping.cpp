@@ -1,4 +1,4 @@
-#include "mapping/status_mapping.h"
+#include "status_mapping.h"
 
 #include <array>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "mapping/status_table.h"
-#include "source/source.h"
+#include "source.h"
+#include "status_table.h"
 
 namespace fixora {
 

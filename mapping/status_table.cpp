@@ -1,6 +1,6 @@
-#include "mapping/status_table.h"
+#include "status_table.h"
 
-#include "source/errors.h"
+#include "errors.h"
 
 namespace fixora {
 

@@ -1,9 +1,9 @@
-#include "source/catalogue.h"
+#include "catalogue.h"
 
 #include <string>
 
-#include "source/ini_file.h"
-#include "source/paths.h"
+#include "file_paths.h"
+#include "ini_file.h"
 
 namespace fixora {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "source/source_row.h"
+#include "source_row.h"
 
 namespace fixora {
 

@@ -1,4 +1,4 @@
-#include "source/ini_file.h"
+#include "ini_file.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -16,7 +16,8 @@
 #include <unistd.h>
 #endif
 
-#include "source/errors.h"
+#include "errors.h"
+#include "file_handle.h"
 
 namespace fixora {
 namespace {
@@ -68,11 +69,6 @@ ConfigError TooLarge(const std::string& path) {
 }
 
 #ifdef _WIN32
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // The bytes of the file; false when there is none.
 bool ReadConfig(const std::string& path, std::string& bytes) {
     // Paths are UTF-8; the narrow fopen would take them in the ANSI code page.
@@ -83,7 +79,7 @@ bool ReadConfig(const std::string& path, std::string& bytes) {
         !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status)) {
         throw NotARegularFile(path);
     }
-    const FilePtr file(_wfopen(native.c_str(), L"rb"));
+    const FileHandle file(_wfopen(native.c_str(), L"rb"));
     if (!file) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return false;

@@ -1,4 +1,4 @@
-#include "source/mysql_connection.h"
+#include "mysql_connection.h"
 
 #include <mysql.h>
 
@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "source/errors.h"
+#include "errors.h"
 
 namespace fixora {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "source/connection.h"
+#include "connection.h"
 
 typedef struct st_mysql MYSQL;
 

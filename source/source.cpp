@@ -1,8 +1,9 @@
-#include "source/source.h"
+#include "source.h"
 
-#include "export/conversions.h"
-#include "source/errors.h"
-#include "source/paths.h"
+#include "errors.h"
+#include "file_paths.h"
+#include "quote_briefly.h"
+#include "str_to_int32.h"
 
 namespace fixora {
 

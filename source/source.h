@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "source/connection.h"
-#include "source/mysql_connection.h"
-#include "source/source_row.h"
-#include "source/sqlite_connection.h"
+#include "connection.h"
+#include "mysql_connection.h"
+#include "source_row.h"
+#include "sqlite_connection.h"
 
 namespace fixora {
 

@@ -1,6 +1,6 @@
-#include "source/source_row.h"
+#include "source_row.h"
 
-#include "export/conversions.h"
+#include "str_to_int32.h"
 
 namespace fixora {
 

@@ -1,4 +1,4 @@
-#include "source/sqlite_connection.h"
+#include "sqlite_connection.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "source/errors.h"
+#include "errors.h"
+#include "file_handle.h"
 
 namespace fixora {
 namespace {
@@ -33,11 +34,10 @@ std::string WalExplanation(sqlite3* db, int code) {
     const char* name = sqlite3_db_filename(db, "main");
     if (!name || !*name) return {};
     const std::string path = name;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) return {};
     unsigned char header[20] = {};
-    const bool read = std::fread(header, 1, sizeof header, file) == sizeof header;
-    std::fclose(file);
+    const bool read = std::fread(header, 1, sizeof header, file.get()) == sizeof header;
     // Bytes 18 and 19 of the header are 2 for a database in WAL mode.
     if (!read || header[18] != 2 || header[19] != 2) return {};
     std::string missing;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "source/connection.h"
+#include "connection.h"
 
 struct sqlite3;
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <system_error>
 
-#include "app/error_report.h"
-#include "app/product.h"
-#include "app/unit1.h"
-#include "app/unit2.h"
-#include "app/version_option.h"
-#include "source/paths.h"
-#include "tools/operator_steps.h"
+#include "error_report.h"
+#include "file_paths.h"
+#include "operator_steps.h"
+#include "product.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "version_option.h"
 
 namespace {
 

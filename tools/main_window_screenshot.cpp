@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "app/error_report.h"
-#include "app/product.h"
-#include "app/unit1.h"
-#include "app/unit2.h"
-#include "tools/operator_steps.h"
+#include "error_report.h"
+#include "operator_steps.h"
+#include "product.h"
+#include "unit1.h"
+#include "unit2.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

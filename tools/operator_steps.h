@@ -7,8 +7,8 @@
 #include <QString>
 #include <string>
 
-#include "app/folder_chooser.h"
-#include "app/unit1.h"
+#include "folder_chooser.h"
+#include "unit1.h"
 
 namespace fixora::tools {
 

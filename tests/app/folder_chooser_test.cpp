@@ -1,7 +1,7 @@
 // Where the folder chooser starts before the operator has chosen anything: on Windows
 // where DRUV.Serwis installs itself, elsewhere the home folder. Built for Windows too,
 // so it runs under Wine.
-#include "app/folder_chooser.h"
+#include "folder_chooser.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tests/app/wizard.h"
+#include "wizard.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -11,10 +11,10 @@
 #include <QTest>
 #include <regex>
 
-#include "app/error_report.h"
-#include "app/folder_chooser.h"
-#include "app/status_grid_model.h"
-#include "tests/support/test_support.h"
+#include "error_report.h"
+#include "folder_chooser.h"
+#include "status_grid_model.h"
+#include "test_support.h"
 
 namespace fixora::test {
 

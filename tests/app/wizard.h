@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/unit1.h"
-#include "app/unit2.h"
+#include "unit1.h"
+#include "unit2.h"
 
 namespace fixora::test {
 

@@ -3,9 +3,9 @@
 #include <QTest>
 #include <memory>
 
-#include "export/export_run.h"
-#include "tests/app/wizard.h"
-#include "tests/support/test_support.h"
+#include "export_run.h"
+#include "test_support.h"
+#include "wizard.h"
 
 class WizardMysqlTest : public QObject {
     Q_OBJECT

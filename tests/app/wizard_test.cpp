@@ -1,5 +1,5 @@
 // The wizard's windows on an SQLite DRUV database, driven as an operator would.
-#include "tests/app/wizard.h"
+#include "wizard.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -22,12 +22,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/display_text.h"
-#include "app/error_report.h"
-#include "app/product.h"
-#include "app/qt_translations.h"
-#include "export/export_run.h"
-#include "tests/support/test_support.h"
+#include "display_text.h"
+#include "error_report.h"
+#include "export_run.h"
+#include "product.h"
+#include "qt_translations.h"
+#include "test_support.h"
 
 using fixora::test::Lines;
 using fixora::test::TempDir;

@@ -10,9 +10,9 @@
 #include <windows.h>
 #endif
 
-#include "export/export_run.h"
-#include "export/import_writer.h"
-#include "tests/support/test_support.h"
+#include "export_run.h"
+#include "import_writer.h"
+#include "test_support.h"
 
 namespace fixora {
 namespace {

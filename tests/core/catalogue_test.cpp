@@ -1,4 +1,4 @@
-#include "source/catalogue.h"
+#include "catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "source/errors.h"
-#include "source/ini_file.h"
-#include "source/paths.h"
-#include "tests/support/test_support.h"
+#include "errors.h"
+#include "file_paths.h"
+#include "ini_file.h"
+#include "test_support.h"
 
 namespace fixora {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/conversions.h"
+#include "conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "source/errors.h"
+#include "errors.h"
+#include "quote_briefly.h"
+#include "str_to_int32.h"
 
 namespace fixora {
 namespace {

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "export/export_run.h"
-#include "mapping/status_mapping.h"
-#include "source/errors.h"
-#include "source/source.h"
-#include "tests/support/test_support.h"
+#include "errors.h"
+#include "export_run.h"
+#include "source.h"
+#include "status_mapping.h"
+#include "test_support.h"
 
 namespace fixora {
 namespace {

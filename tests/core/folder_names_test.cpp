@@ -7,11 +7,11 @@
 #include <optional>
 #include <ostream>
 
-#include "export/export_run.h"
-#include "mapping/status_mapping.h"
-#include "source/catalogue.h"
-#include "source/source.h"
-#include "tests/support/test_support.h"
+#include "catalogue.h"
+#include "export_run.h"
+#include "source.h"
+#include "status_mapping.h"
+#include "test_support.h"
 
 namespace fixora {
 namespace {

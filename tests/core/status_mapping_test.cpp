@@ -1,14 +1,14 @@
 // The status mapping table: proposals filled from DRUV's statuses, and the lookup the orders use.
-#include "mapping/status_mapping.h"
+#include "status_mapping.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "source/errors.h"
-#include "source/source.h"
-#include "tests/support/test_support.h"
+#include "errors.h"
+#include "source.h"
+#include "test_support.h"
 
 namespace fixora {
 namespace {

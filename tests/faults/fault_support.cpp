@@ -1,4 +1,4 @@
-#include "tests/faults/fault_support.h"
+#include "fault_support.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "export/export_run.h"
+#include "export_run.h"
 
 namespace fixora::faults {
 namespace {

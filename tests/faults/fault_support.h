@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_support.h"
+#include "test_support.h"
 
 namespace fixora::faults {
 

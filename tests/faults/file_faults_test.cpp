@@ -11,11 +11,11 @@
 #include <csignal>
 #include <filesystem>
 
-#include "export/export_run.h"
-#include "mapping/status_mapping.h"
-#include "source/errors.h"
-#include "source/source.h"
-#include "tests/faults/fault_support.h"
+#include "errors.h"
+#include "export_run.h"
+#include "fault_support.h"
+#include "source.h"
+#include "status_mapping.h"
 
 namespace fixora {
 namespace {

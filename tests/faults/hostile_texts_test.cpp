@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "export/export_run.h"
-#include "tests/faults/fault_support.h"
+#include "export_run.h"
+#include "fault_support.h"
 
 namespace fixora {
 namespace {

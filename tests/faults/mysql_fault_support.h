@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/support/test_support.h"
+#include "test_support.h"
 
 namespace fixora::faults {
 

@@ -14,11 +14,11 @@
 #include <functional>
 #include <thread>
 
-#include "export/export_run.h"
-#include "source/errors.h"
-#include "source/source.h"
-#include "tests/faults/fault_support.h"
-#include "tests/faults/mysql_fault_support.h"
+#include "errors.h"
+#include "export_run.h"
+#include "fault_support.h"
+#include "mysql_fault_support.h"
+#include "source.h"
 
 namespace fixora {
 namespace {

@@ -10,9 +10,9 @@
 #include <regex>
 #include <thread>
 
-#include "export/export_run.h"
-#include "tests/faults/fault_support.h"
-#include "tests/faults/mysql_fault_support.h"
+#include "export_run.h"
+#include "fault_support.h"
+#include "mysql_fault_support.h"
 
 namespace fixora {
 namespace {

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "export/export_run.h"
-#include "export/file_replacement.h"
-#include "source/errors.h"
-#include "tests/support/test_support.h"
+#include "errors.h"
+#include "export_run.h"
+#include "file_replacement.h"
+#include "test_support.h"
 
 namespace fixora {
 namespace {

@@ -17,9 +17,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "export/export_run.h"
-#include "source/errors.h"
-#include "tests/faults/fault_support.h"
+#include "errors.h"
+#include "export_run.h"
+#include "fault_support.h"
 
 namespace fixora {
 namespace {

@@ -14,11 +14,11 @@
 #include <memory>
 #include <thread>
 
-#include "export/export_run.h"
-#include "mapping/status_mapping.h"
-#include "source/errors.h"
-#include "source/source.h"
-#include "tests/faults/fault_support.h"
+#include "errors.h"
+#include "export_run.h"
+#include "fault_support.h"
+#include "source.h"
+#include "status_mapping.h"
 
 namespace fixora {
 namespace {

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "export/conversions.h"
-#include "source/errors.h"
+#include "conversions.h"
+#include "errors.h"
+#include "str_to_int32.h"
 
 namespace {
 

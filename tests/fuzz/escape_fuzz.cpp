@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/conversions.h"
+#include "conversions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "source/ini_file.h"
+#include "ini_file.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "export/export_run.h"
-#include "tests/support/test_support.h"
+#include "export_run.h"
+#include "test_support.h"
 
 namespace fixora {
 namespace {

@@ -1,11 +1,11 @@
 // The export from DRUV's database on a MariaDB server, as the read-only user.
 #include <gtest/gtest.h>
 
-#include "export/export_run.h"
-#include "mapping/status_mapping.h"
-#include "source/errors.h"
-#include "source/source.h"
-#include "tests/support/test_support.h"
+#include "errors.h"
+#include "export_run.h"
+#include "source.h"
+#include "status_mapping.h"
+#include "test_support.h"
 
 namespace fixora {
 namespace {

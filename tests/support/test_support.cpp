@@ -1,9 +1,9 @@
-#include "tests/support/test_support.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "mapping/status_mapping.h"
+#include "status_mapping.h"
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "export/export_run.h"
-#include "mapping/status_table.h"
-#include "source/source.h"
+#include "export_run.h"
+#include "source.h"
+#include "status_table.h"
 
 namespace fixora::test {
 

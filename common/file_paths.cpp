@@ -1,4 +1,4 @@
-#include "source/paths.h"
+#include "file_paths.h"
 
 #include <algorithm>
 #include <string>
@@ -13,7 +13,7 @@
 #include <system_error>
 #endif
 
-#include "source/errors.h"
+#include "errors.h"
 
 namespace fixora {
 namespace {

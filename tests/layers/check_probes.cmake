@@ -1,0 +1,28 @@
+# cmake -DBUILD_DIR=... -DPROBES=name:header;... -P check_probes.cmake
+# A probe named <lower>_sees_<upper> must fail on its missing header; any other
+# (<layer>_sees_<same or lower>) must build.
+set(order common source mapping export app)
+foreach(probe IN LISTS PROBES)
+  string(REPLACE ":" ";" parts ${probe})
+  list(GET parts 0 name)
+  list(GET parts 1 header)
+  string(REGEX MATCH "^([a-z]+)_sees_([a-z]+)$" _ ${name})
+  list(FIND order ${CMAKE_MATCH_1} from)
+  list(FIND order ${CMAKE_MATCH_2} to)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target layer_probe_${name}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(REPLACE "." "\\." header_pattern ${header})
+  if(to GREATER from)
+    if(result EQUAL 0)
+      message(SEND_ERROR "${name}: ${header} was found, but it belongs to a layer above")
+    elseif(NOT output MATCHES "${header_pattern}: No such file")
+      message(SEND_ERROR "${name}: failed for another reason than ${header}:\n${output}")
+    else()
+      message(STATUS "${name}: ${header} not found, as it must be")
+    endif()
+  elseif(NOT result EQUAL 0)
+    message(SEND_ERROR "${name}: ${header} should build:\n${output}")
+  else()
+    message(STATUS "${name}: builds")
+  endif()
+endforeach()
