@@ -42,13 +42,16 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # shellcheck disable=SC2054  # the commas belong to clang's one -fsanitize option
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I.)
+flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+    -Icommon -Isource -Iexport)
 out=build-fuzz
 failed=()
 
 for target in "${targets[@]}"; do
     mkdir -p "$out/corpus/$target" "tests/fuzz/regressions/$target"
-    clang++ "${flags[@]}" "tests/fuzz/${target}_fuzz.cpp" "${sources[$target]}" -o "$out/${target}_fuzz"
+    # Every layer's code stands on common/.
+    clang++ "${flags[@]}" "tests/fuzz/${target}_fuzz.cpp" "${sources[$target]}" common/*.cpp \
+        -o "$out/${target}_fuzz"
     echo "== $target: $seconds s"
     # The working corpus grows in build-fuzz/; the seeds and kept cases start it.
     status=0

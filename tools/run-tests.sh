@@ -14,7 +14,7 @@ export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string
 export UBSAN_OPTIONS=print_stacktrace=1
 build-sanitize/tests/core_tests --gtest_brief=1
 for target in ini conversion escape; do
-    build-sanitize/tests/faults/fuzz_replay_$target tests/fuzz/seeds/$target tests/fuzz/regressions/$target
+    build-sanitize/tests/fuzz/fuzz_replay_$target tests/fuzz/seeds/$target tests/fuzz/regressions/$target
 done
 unset ASAN_OPTIONS UBSAN_OPTIONS
 

@@ -9,12 +9,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <regex>
 
 #include "error_report.h"
 #include "folder_chooser.h"
 #include "status_grid_model.h"
-#include "test_support.h"
 
 namespace fixora::test {
 
@@ -98,12 +96,6 @@ void Wizard::DoubleClickTitleRow() {
     QHeaderView* titles = form_->StringGrid1->horizontalHeader();
     const QPoint caption(titles->sectionViewportPosition(2) + 10, titles->height() / 2);
     QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {}, caption);
-}
-
-std::string WithExportMoment(const std::string& file) {
-    static const std::regex moment(
-        "<deleted_at>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d</deleted_at>");
-    return std::regex_replace(file, moment, "<deleted_at>" + kExportMoment + "</deleted_at>");
 }
 
 QStringList Lines(const std::vector<std::string>& lines) {

@@ -51,10 +51,7 @@ class Wizard {
     std::unique_ptr<TForm2> chooser_;
 };
 
-// The import file with the moment of the export (deleted_at of hidden types) set
-// to the one the hand-written expected file uses.
-std::string WithExportMoment(const std::string& file);
-
+// Lines of the core's UTF-8 text as the window shows them.
 QStringList Lines(const std::vector<std::string>& lines);
 
 }  // namespace fixora::test

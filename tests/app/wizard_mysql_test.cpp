@@ -3,8 +3,12 @@
 #include <QTest>
 #include <memory>
 
+#include "expected_run.h"
 #include "export_run.h"
-#include "test_support.h"
+#include "files.h"
+#include "fixtures.h"
+#include "mariadb_server.h"
+#include "temporary_folder.h"
 #include "wizard.h"
 
 class WizardMysqlTest : public QObject {
@@ -41,14 +45,8 @@ void WizardMysqlTest::StepsAlongAWholeRun() {
 
     wizard.Export();
     QCOMPARE(wizard.errors(), QStringList());
-    QStringList log = {
-        "Sekcja: db_2", "Polaczenie: Serwer", "Typ: MySQL",
-        "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć"};
-    log << fixora::test::Lines(fixora::test::kExportLog) << "Zakonczono"
-        << QString(54, QLatin1Char('-'))
-        << QString::fromStdString("Dane eksportu znajduja sie w pliku: " +
-                                  (work / fixora::kImportFileName));
-    QCOMPARE(wizard.Log(), log);
+    QCOMPARE(wizard.Log(), fixora::test::Lines(
+                               fixora::test::CompleteLog("db_2", "Serwer", "MySQL", work.path())));
     QCOMPARE(QByteArray::fromStdString(fixora::test::WithExportMoment(
                  fixora::test::ReadFile(work / fixora::kImportFileName))),
              QByteArray::fromStdString(fixora::test::ExpectedImport("druv_fixture.expected.xml")));

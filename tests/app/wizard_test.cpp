@@ -24,10 +24,14 @@
 
 #include "display_text.h"
 #include "error_report.h"
+#include "expected_run.h"
 #include "export_run.h"
+#include "files.h"
+#include "fixtures.h"
 #include "product.h"
 #include "qt_translations.h"
-#include "test_support.h"
+#include "sqlite.h"
+#include "temporary_folder.h"
 
 using fixora::test::Lines;
 using fixora::test::TempDir;
@@ -35,8 +39,7 @@ using fixora::test::Wizard;
 
 namespace {
 
-const QString kReady = QStringLiteral(
-    "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
+const QString kReady = QString::fromStdString(fixora::test::kReadyLine);
 const QString kNotYetSupported = QStringLiteral(
     "Blad: nie wspieramy jeszcze bazy tego typu, proszę kontaktowac sie z pomoc@fixora.online");
 
@@ -47,14 +50,14 @@ QString Unsupported(const QString& engine) {
         .arg(engine);
 }
 
-QStringList ConnectLog(const QString& section, const QString& description, const QString& engine) {
-    return {QStringLiteral("Sekcja: ") + section, QStringLiteral("Polaczenie: ") + description,
-            QStringLiteral("Typ: ") + engine};
+// The shared expected lines, as the log panel shows them.
+QStringList ConnectLog(const std::string& section, const std::string& description,
+                       const std::string& engine) {
+    return Lines(fixora::test::ConnectLog(section, description, engine, false));
 }
 
 QString ClosingLine(const std::string& working_directory) {
-    return QStringLiteral("Dane eksportu znajduja sie w pliku: ") +
-           QString::fromStdString(working_directory + "/" + fixora::kImportFileName);
+    return QString::fromStdString(fixora::test::ClosingLine(working_directory));
 }
 
 // Far wider than its column of 150 pixels.
@@ -62,9 +65,8 @@ const std::string kLongStatus = "Czeka na części od dostawcy z zagranicy, zam�
 
 // What a complete export adds to the log, after the connect step's lines.
 QStringList CompleteExportLog(const std::string& working_directory) {
-    return Lines(fixora::test::kExportLog)
-           << QStringLiteral("Zakonczono") << QString(54, QLatin1Char('-'))
-           << ClosingLine(working_directory);
+    return Lines(fixora::test::Concat(fixora::test::kExportLog,
+                                      fixora::test::ClosingLines(working_directory)));
 }
 
 // The import file in work, with the export moment of the hand-written expected file.

@@ -11,8 +11,8 @@
 #endif
 
 #include "export_run.h"
+#include "files.h"
 #include "import_writer.h"
-#include "test_support.h"
 
 namespace fixora {
 namespace {

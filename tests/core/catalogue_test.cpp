@@ -16,8 +16,9 @@
 
 #include "errors.h"
 #include "file_paths.h"
+#include "files.h"
 #include "ini_file.h"
-#include "test_support.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {

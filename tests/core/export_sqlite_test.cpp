@@ -5,10 +5,14 @@
 #include <string>
 
 #include "errors.h"
+#include "expected_run.h"
 #include "export_run.h"
+#include "files.h"
+#include "fixtures.h"
 #include "source.h"
+#include "sqlite.h"
 #include "status_mapping.h"
-#include "test_support.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {

@@ -8,10 +8,14 @@
 #include <ostream>
 
 #include "catalogue.h"
+#include "expected_run.h"
 #include "export_run.h"
+#include "files.h"
+#include "fixtures.h"
 #include "source.h"
+#include "sqlite.h"
 #include "status_mapping.h"
-#include "test_support.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {

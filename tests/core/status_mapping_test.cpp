@@ -8,7 +8,8 @@
 
 #include "errors.h"
 #include "source.h"
-#include "test_support.h"
+#include "sqlite.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {

@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
+#include "files.h"
+#include "sqlite.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {
@@ -132,9 +136,8 @@ TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
         const faults::RunResult run =
             faults::RunHeadless(druv.path(), config.entries.front(), options);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.lines(),
-                  faults::CompleteLog("db_0", "Sklep", "SQLite",
-                                      std::filesystem::canonical(work.path()).string()));
+        EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
+                                                 std::filesystem::canonical(work.path()).string()));
     }
     // config.ini is only read; no database file appears from a wrong dbfile.
     EXPECT_EQ(faults::Snapshot(druv.path()), before);

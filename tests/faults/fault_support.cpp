@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 #include <thread>
 
+#include "commands.h"
 #include "export_run.h"
+#include "files.h"
+#include "temporary_folder.h"
 
 namespace fixora::faults {
 namespace {
@@ -33,74 +35,26 @@ const std::string& Runner() {
 
 }  // namespace
 
-std::vector<std::string> RunResult::lines() const {
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    while (start < out.size()) {
-        std::size_t end = out.find('\n', start);
-        if (end == std::string::npos) end = out.size();
-        result.push_back(out.substr(start, end - start));
-        start = end + 1;
-    }
-    return result;
-}
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string HeadlessCommand(const std::string& folder, const std::optional<std::string>& entry,
                             const RunOptions& options) {
-    std::string inner = "cd " + Quote(options.cwd) + " && ";
+    std::string inner = "cd " + test::Quote(options.cwd) + " && ";
     if (options.file_size_limit_kib > 0)
         inner += "ulimit -f " + std::to_string(options.file_size_limit_kib) + " && ";
     inner += "exec " + options.wrapper + " ";
     if (options.as_nobody) inner += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    inner += "env QT_QPA_PLATFORM=offscreen " + Quote(Runner()) + " " + Quote(folder);
-    if (entry) inner += " " + Quote(*entry);
+    inner += "env QT_QPA_PLATFORM=offscreen " + test::Quote(Runner()) + " " + test::Quote(folder);
+    if (entry) inner += " " + test::Quote(*entry);
     // bash: its ulimit -f counts KiB.
-    return "bash -c " + Quote(inner);
+    return "bash -c " + test::Quote(inner);
 }
 
 RunResult RunHeadless(const std::string& folder, const std::optional<std::string>& entry,
                       const RunOptions& options) {
-    RunResult run;
-    run.status = test::RunCommand(HeadlessCommand(folder, entry, options), &run.out, &run.err);
-    return run;
+    return test::Run(HeadlessCommand(folder, entry, options));
 }
 
 void OpenToEveryone(const std::string& path) {
     if (::chmod(path.c_str(), 0755) != 0) throw std::runtime_error("chmod failed: " + path);
-}
-
-std::vector<std::string> ConnectLog(const std::string& section, const std::string& description,
-                                    const std::string& engine, bool ready) {
-    std::vector<std::string> lines = {"Sekcja: " + section, "Polaczenie: " + description,
-                                      "Typ: " + engine};
-    if (ready)
-        lines.push_back(
-            "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
-    return lines;
-}
-
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<std::string> CompleteLog(const std::string& section, const std::string& description,
-                                     const std::string& engine, const std::string& cwd) {
-    return Concat(Concat(ConnectLog(section, description, engine), test::kExportLog),
-                  {"Zakonczono", std::string(54, '-'),
-                   "Dane eksportu znajduja sie w pliku: " + cwd + "/" + kImportFileName});
-}
-
-std::string WithExportMoment(const std::string& file) {
-    static const std::regex moment(
-        "<deleted_at>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d</deleted_at>");
-    return std::regex_replace(file, moment, "<deleted_at>" + test::kExportMoment + "</deleted_at>");
 }
 
 std::string SqliteConfig(const std::string& dbfile) {
@@ -146,7 +100,7 @@ bool NoProcessLocks(const std::string& path) {
 }
 
 SqliteWriter::SqliteWriter(const std::string& path) {
-    shell_ = ::popen(("exec sqlite3 -bail " + Quote(path) + " >/dev/null 2>&1").c_str(), "w");
+    shell_ = ::popen(("exec sqlite3 -bail " + test::Quote(path) + " >/dev/null 2>&1").c_str(), "w");
     if (!shell_) throw std::runtime_error("cannot start sqlite3");
     std::fputs("BEGIN EXCLUSIVE;\nINSERT INTO users VALUES (98, 'DRUV', 1, 1);\n", shell_);
     std::fflush(shell_);

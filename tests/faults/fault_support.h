@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "commands.h"
+#include "expected_run.h"
+#include "temporary_folder.h"
 
 namespace fixora::faults {
 
@@ -21,12 +23,7 @@ struct RunOptions {
     std::string wrapper;
 };
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines() const;
-};
+using RunResult = test::CommandResult;
 
 // The shell command that starts headless-export FOLDER [ENTRY] as the operator would.
 std::string HeadlessCommand(const std::string& folder, const std::optional<std::string>& entry,
@@ -34,21 +31,8 @@ std::string HeadlessCommand(const std::string& folder, const std::optional<std::
 RunResult RunHeadless(const std::string& folder, const std::optional<std::string>& entry,
                       const RunOptions& options);
 
-std::string Quote(const std::string& text);
-
 // Lets the unprivileged user into a folder made by mkdtemp (mode 0700).
 void OpenToEveryone(const std::string& path);
-
-// The connect step's log lines up to and including the ready line.
-std::vector<std::string> ConnectLog(const std::string& section, const std::string& description,
-                                    const std::string& engine, bool ready = true);
-// The connect log, the export's progress lines of the fixture and the closing lines.
-std::vector<std::string> CompleteLog(const std::string& section, const std::string& description,
-                                     const std::string& engine, const std::string& cwd);
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b);
-
-// Hidden equipment types are deleted as of the moment of the run.
-std::string WithExportMoment(const std::string& file);
 
 // A config.ini with one SQLite section db_0 "Sklep: druv.db" pointing at dbfile.
 std::string SqliteConfig(const std::string& dbfile);

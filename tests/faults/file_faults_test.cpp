@@ -11,11 +11,17 @@
 #include <csignal>
 #include <filesystem>
 
+#include "commands.h"
 #include "errors.h"
+#include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
+#include "files.h"
+#include "fixtures.h"
 #include "source.h"
+#include "sqlite.h"
 #include "status_mapping.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {
@@ -130,8 +136,8 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
 
     const faults::RunResult run = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    std::vector<std::string> expected = faults::ConnectLog("db_0", "Sklep", "SQLite");
-    if (fault.in_orders) expected = faults::Concat(expected, test::kExportLog);
+    std::vector<std::string> expected = test::ConnectLog("db_0", "Sklep", "SQLite");
+    if (fault.in_orders) expected = test::Concat(expected, test::kExportLog);
     std::vector<std::string> lines = run.lines();
     if (fault.file_error) {
         // Exactly one file error line, naming the cause, and nothing after it.
@@ -157,9 +163,9 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
         faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
     const std::string cwd = std::filesystem::canonical(work_.path()).string();
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.lines(), faults::CompleteLog("db_0", "Sklep", "SQLite", cwd));
+    EXPECT_EQ(again.lines(), test::CompleteLog("db_0", "Sklep", "SQLite", cwd));
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
-    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
+    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
                 PaddedExpectedImport());
 }
 
@@ -186,7 +192,7 @@ TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
     options.as_nobody = true;
     const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(file)) ==
+    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(file)) ==
                 test::ExpectedImport("druv_fixture.expected.xml"));
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
@@ -212,21 +218,21 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
     test::ExecuteSqlite(druv / "druv.db", kPadOrders);
     test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
     test::WriteFile(seen / "earlier", kEarlierImport);
-    const std::string w = faults::Quote(work.path());
+    const std::string w = test::Quote(work.path());
     const std::string run =
         faults::HeadlessCommand(druv.path(), faults::kSqliteEntry, {work.path()});
     const auto run_into = [&](const std::string& name) {
-        const std::string to = faults::Quote(seen / name);
+        const std::string to = test::Quote(seen / name);
         return "{ mkdir -p " + to + "/files && " + run + " >" + to + "/out 2>" + to +
                "/err; echo $? >" + to + "/status; cp -a " + w + "/. " + to + "/files/; }";
     };
     const std::string script = "mount -t tmpfs -o size=64k fixora-full " + w + " && cp " +
-                               faults::Quote(seen / "earlier") + " " + w + "/" + kImportFileName +
+                               test::Quote(seen / "earlier") + " " + w + "/" + kImportFileName +
                                " && " + run_into("full") + " && mount -o remount,size=16m " + w +
                                " && " + run_into("room");
     std::string err;
     ASSERT_EQ(
-        test::RunCommand("unshare --mount --propagation private bash -c " + faults::Quote(script),
+        test::RunCommand("unshare --mount --propagation private bash -c " + test::Quote(script),
                          nullptr, &err),
         0)
         << err;
@@ -238,11 +244,11 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
     const std::string cwd = std::filesystem::canonical(work.path()).string();
 
     EXPECT_EQ(test::ReadFile(seen / "full/status"), "1\n");
-    EXPECT_EQ(lines_of("full"),
-              faults::Concat(
-                  faults::Concat(faults::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog),
-                  {kFileErrorPrefix + "Nie można zapisać pliku \"" + cwd + "/" + kImportFileName +
-                   "\": Dysk pełny (No space left on device)"}));
+    EXPECT_EQ(
+        lines_of("full"),
+        test::Concat(test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog),
+                     {kFileErrorPrefix + "Nie można zapisać pliku \"" + cwd + "/" +
+                      kImportFileName + "\": Dysk pełny (No space left on device)"}));
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(seen / "full/files")) {
         left.push_back(entry.path().filename().string());
@@ -251,8 +257,8 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
     EXPECT_EQ(test::ReadFile(seen / "full/files/" + kImportFileName), kEarlierImport);
 
     EXPECT_EQ(test::ReadFile(seen / "room/status"), "0\n") << test::ReadFile(seen / "room/err");
-    EXPECT_EQ(lines_of("room"), faults::CompleteLog("db_0", "Sklep", "SQLite", cwd));
-    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(seen / "room/files/" + kImportFileName)) ==
+    EXPECT_EQ(lines_of("room"), test::CompleteLog("db_0", "Sklep", "SQLite", cwd));
+    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(seen / "room/files/" + kImportFileName)) ==
                 PaddedExpectedImport());
 }
 

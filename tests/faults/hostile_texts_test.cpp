@@ -5,8 +5,13 @@
 
 #include <filesystem>
 
+#include "commands.h"
+#include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
+#include "files.h"
+#include "sqlite.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {
@@ -110,9 +115,9 @@ std::string* HostileTextsTest::file_ = nullptr;
 TEST_F(HostileTextsTest, ExportIsWellFormedXml) {
     ASSERT_EQ(run_->status, 0) << run_->err;
     std::string err;
-    EXPECT_EQ(test::RunCommand("xmllint --noout " + faults::Quote(*work_ / kImportFileName),
-                               nullptr, &err),
-              0)
+    EXPECT_EQ(
+        test::RunCommand("xmllint --noout " + test::Quote(*work_ / kImportFileName), nullptr, &err),
+        0)
         << err.substr(0, 2000);
 }
 
@@ -166,7 +171,7 @@ TEST_P(BadDateMessageTest, QuotesTheValueBriefly) {
         faults::RunHeadless(druv.path(), faults::kSqliteEntry, {work.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.lines(),
-              faults::Concat(faults::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog));
+              test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog));
     EXPECT_TRUE(run.err == GetParam().message + "\n") << run.err.substr(0, 400);
 }
 

@@ -2,28 +2,13 @@
 
 #include <mysql.h>
 
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "test_support.h"
+#include "mariadb_server.h"
 
 namespace fixora::faults {
-
-// The private server whose state file the variable names.
-inline test::MariadbServer LoadServer(const char* variable) {
-    const char* state = std::getenv(variable);
-    if (!state)
-        throw std::runtime_error(std::string(variable) +
-                                 " is not set: run the tests through ctest");
-    const char* shared = std::getenv("FIXORA_MARIADB_STATE");
-    const std::string previous = shared ? shared : "";
-    ::setenv("FIXORA_MARIADB_STATE", state, 1);
-    test::MariadbServer server = test::LoadMariadbServer();
-    ::setenv("FIXORA_MARIADB_STATE", previous.c_str(), 1);
-    return server;
-}
 
 struct MysqlSection {
     std::string database, hostname, port, username, password;

@@ -15,15 +15,19 @@
 #include <thread>
 
 #include "errors.h"
+#include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
+#include "files.h"
+#include "fixtures.h"
+#include "mariadb_server.h"
 #include "mysql_fault_support.h"
 #include "source.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {
 
-using faults::LoadServer;
 using faults::MysqlConfig;
 using faults::MysqlSection;
 using faults::ReaderSection;
@@ -150,7 +154,7 @@ class MysqlFaultTest : public ::testing::Test {
         EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
     }
 
-    test::MariadbServer server_ = LoadServer("FIXORA_MARIADB_STATE");
+    test::MariadbServer server_ = test::LoadMariadbServer();
     TempDir druv_;
     TempDir work_;
 };
@@ -180,7 +184,7 @@ TEST_P(MysqlConnectFaultTest, FailsClearly) {
     // A stuck connect would run into the wrapper's timeout (exit 124).
     const faults::RunResult run = Run(section, GetParam().wrapper);
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.lines(), faults::ConnectLog("db_0", "Serwer", "MySQL", false));
+    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Serwer", "MySQL", false));
     EXPECT_NE(run.err.find(GetParam().cause), std::string::npos) << run.err;
     ExpectPasswordNowhere(run, section.password);
     ExpectPasswordNowhere(run, server_.password);
@@ -241,9 +245,9 @@ TEST_F(MysqlFaultTest, SelectOnlyUserExportsEverything) {
     const MysqlSection section = ReaderSection(server_);
     const faults::RunResult run = Run(section);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), faults::CompleteLog("db_0", "Serwer", "MySQL",
-                                               std::filesystem::canonical(work_.path()).string()));
-    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
+    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
+                                             std::filesystem::canonical(work_.path()).string()));
+    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
                 test::ExpectedImport("druv_fixture.expected.xml"));
     ExpectPasswordNowhere(run, section.password);
 }
@@ -279,9 +283,9 @@ TEST_F(MysqlFaultTest, BitFlagColumnsReadAsNumbers) {
     section.database = copy;
     const faults::RunResult run = Run(section);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), faults::CompleteLog("db_0", "Serwer", "MySQL",
-                                               std::filesystem::canonical(work_.path()).string()));
-    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
+    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
+                                             std::filesystem::canonical(work_.path()).string()));
+    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
                 test::ExpectedImport("druv_fixture.expected.xml"));
 }
 

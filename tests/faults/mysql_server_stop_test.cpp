@@ -10,9 +10,14 @@
 #include <regex>
 #include <thread>
 
+#include "commands.h"
+#include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
+#include "files.h"
+#include "mariadb_server.h"
 #include "mysql_fault_support.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {
@@ -31,7 +36,7 @@ bool WaitFor(const std::function<bool()>& condition) {
 TEST(MysqlServerStopTest, ServerStoppedInTheMiddleOfTheExport) {
     const char* state = std::getenv("FIXORA_OWN_MARIADB_STATE");
     ASSERT_NE(state, nullptr) << "run the tests through ctest";
-    const test::MariadbServer own = faults::LoadServer("FIXORA_OWN_MARIADB_STATE");
+    const test::MariadbServer own = test::LoadMariadbServer("FIXORA_OWN_MARIADB_STATE");
     TempDir druv;
     TempDir work;
     const std::string earlier = "an earlier import file\r\n";
@@ -56,7 +61,7 @@ TEST(MysqlServerStopTest, ServerStoppedInTheMiddleOfTheExport) {
                               own.user + "' and state = 'Waiting for table metadata lock'") == "1";
     })) << test::ReadFile(capture / "out");
 
-    ASSERT_EQ(test::RunCommand(std::string(FIXORA_SERVER_SCRIPT) + " stop " + faults::Quote(state)),
+    ASSERT_EQ(test::RunCommand(std::string(FIXORA_SERVER_SCRIPT) + " stop " + test::Quote(state)),
               0);
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(capture / "status"); }));
 
@@ -67,7 +72,7 @@ TEST(MysqlServerStopTest, ServerStoppedInTheMiddleOfTheExport) {
     EXPECT_EQ(run.status, 1);
     // Every progress line, then nothing: no closing lines.
     EXPECT_EQ(run.lines(),
-              faults::Concat(faults::ConnectLog("db_0", "Serwer", "MySQL"), test::kExportLog));
+              test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL"), test::kExportLog));
     // The client library's own text and code.
     EXPECT_TRUE(std::regex_search(run.err, std::regex(R"(: .+ \(\d+\)\n)"))) << run.err;
     EXPECT_EQ(run.err.find(own.password), std::string::npos) << run.err;

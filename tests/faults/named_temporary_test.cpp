@@ -12,7 +12,8 @@
 #include "errors.h"
 #include "export_run.h"
 #include "file_replacement.h"
-#include "test_support.h"
+#include "files.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {

@@ -17,9 +17,15 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "commands.h"
 #include "errors.h"
+#include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
+#include "files.h"
+#include "fixtures.h"
+#include "sqlite.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {
@@ -41,7 +47,7 @@ class BlockedExport {
         if (::fcntl(ends[1], F_SETPIPE_SZ, 4096) != 4096)
             throw std::runtime_error("cannot size the pipe");
         std::size_t logged = 0;
-        for (const std::string& line : faults::ConnectLog("db_0", "Sklep", "SQLite"))
+        for (const std::string& line : test::ConnectLog("db_0", "Sklep", "SQLite"))
             logged += line.size() + 1;
         logged += std::string("Dane poczatkowe...\n").size();
         const std::string filler(4096 - logged, '#');
@@ -128,7 +134,7 @@ class ReplacementFaultTest : public ::testing::Test {
 
     std::string Complete() { return test::ExpectedImport("druv_fixture.expected.xml"); }
     std::string Written() {
-        return faults::WithExportMoment(test::ReadFile(work_ / kImportFileName));
+        return test::WithExportMoment(test::ReadFile(work_ / kImportFileName));
     }
 
     TempDir druv_;
@@ -200,7 +206,7 @@ TEST_F(ReplacementFaultTest, FileIsOnTheDiskBeforeItTakesTheName) {
         faults::RunResult result;
         result.status = test::RunCommand(
             Command("strace -f -qq -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
-                    faults::Quote(log)),
+                    test::Quote(log)),
             &result.out, &result.err);
         return result;
     }();

@@ -15,10 +15,15 @@
 #include <thread>
 
 #include "errors.h"
+#include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
+#include "files.h"
+#include "fixtures.h"
 #include "source.h"
+#include "sqlite.h"
 #include "status_mapping.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {
@@ -91,7 +96,7 @@ TEST_P(SqliteFaultTest, HeadlessRunnerReportsIt) {
     writer.reset();
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines(), faults::ConnectLog("db_0", "Sklep", "SQLite", GetParam().opens));
+    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Sklep", "SQLite", GetParam().opens));
     EXPECT_NE(run.err.find(GetParam().cause), std::string::npos) << run.err;
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
@@ -162,9 +167,9 @@ TEST_P(SqliteUntouchedTest, ExportLeavesTheFolderByteForByte) {
     options.as_nobody = GetParam();
     const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), faults::CompleteLog("db_0", "Sklep", "SQLite",
-                                               std::filesystem::canonical(work.path()).string()));
-    EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
+    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
+                                             std::filesystem::canonical(work.path()).string()));
+    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
                 test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
@@ -229,7 +234,7 @@ TEST_P(SqliteMissingFileTest, FailsAtTheConnectAndCreatesNothing) {
     const faults::RunResult run =
         faults::RunHeadless(druv, faults::kSqliteEntry, RunOptions{work.path()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines(), faults::ConnectLog("db_0", "Sklep", "SQLite", false));
+    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Sklep", "SQLite", false));
     EXPECT_NE(run.err.find("\"" + druv + "/" + GetParam().path + "\""), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("unable to open database file"), std::string::npos) << run.err;
@@ -328,10 +333,9 @@ TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
         EXPECT_TRUE(work.List().empty());
     } else {
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.lines(),
-                  faults::CompleteLog("db_0", "Sklep", "SQLite",
-                                      std::filesystem::canonical(work.path()).string()));
-        EXPECT_TRUE(faults::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
+        EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
+                                                 std::filesystem::canonical(work.path()).string()));
+        EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
                     test::ExpectedImport("druv_fixture.expected.xml"));
     }
     EXPECT_EQ(without_index(faults::Snapshot(druv.path())), before);

@@ -2,64 +2,38 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
+#include "commands.h"
+#include "expected_run.h"
 #include "export_run.h"
-#include "test_support.h"
+#include "files.h"
+#include "fixtures.h"
+#include "mariadb_server.h"
+#include "sqlite.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {
 
+using test::CommandResult;
+using test::Quote;
 using test::TempDir;
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+using test::WithExportMoment;
 
 // environment goes before the runner, redirection after its arguments (shell text).
-RunResult RunHeadless(const std::string& cwd, const std::vector<std::string>& args,
-                      const std::string& environment = "", const std::string& redirection = "") {
+CommandResult RunHeadless(const std::string& cwd, const std::vector<std::string>& args,
+                          const std::string& environment = "",
+                          const std::string& redirection = "") {
     std::string command = "cd " + Quote(cwd) + " && " + environment + " " + Quote(FIXORA_HEADLESS);
     for (const std::string& arg : args) command += " " + Quote(arg);
     command += " " + redirection;
-    RunResult run;
-    run.status = test::RunCommand(command, &run.out, &run.err);
-    return run;
-}
-
-// Hidden equipment types are deleted as of the moment of the run.
-std::string WithExportMoment(const std::string& file) {
-    static const std::regex moment(
-        "<deleted_at>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d</deleted_at>");
-    return std::regex_replace(file, moment, "<deleted_at>" + test::kExportMoment + "</deleted_at>");
+    return test::Run(command);
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     return text;
-}
-
-const std::string kReady =
-    "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć";
-
-std::vector<std::string> CompleteRunLog(const std::string& section, const std::string& description,
-                                        const std::string& engine, const std::string& cwd) {
-    std::vector<std::string> lines = {"Sekcja: " + section, "Polaczenie: " + description,
-                                      "Typ: " + engine, kReady};
-    lines.insert(lines.end(), test::kExportLog.begin(), test::kExportLog.end());
-    lines.insert(lines.end(),
-                 {"Zakonczono", std::string(54, '-'),
-                  "Dane eksportu znajduja sie w pliku: " + cwd + "/" + kImportFileName});
-    return lines;
 }
 
 class HeadlessTest : public ::testing::Test {
@@ -92,7 +66,7 @@ class HeadlessTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessTest, ListsTheEntries) {
-    const RunResult run = RunHeadless(work_.path(), {druv_.path()});
+    const CommandResult run = RunHeadless(work_.path(), {druv_.path()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Sklep: druv.db\nSerwer: druv_fixture\nStara: fb\n");
 }
@@ -108,11 +82,11 @@ struct EngineCase {
 class HeadlessExportTest : public HeadlessTest, public ::testing::WithParamInterface<EngineCase> {};
 
 TEST_P(HeadlessExportTest, ExportsTheCompleteFile) {
-    const RunResult run = RunHeadless(work_.path(), {druv_.path(), GetParam().entry});
+    const CommandResult run = RunHeadless(work_.path(), {druv_.path(), GetParam().entry});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, Lines(CompleteRunLog(GetParam().section, GetParam().description,
-                                            GetParam().engine, work_.path())));
+    EXPECT_EQ(run.out, Lines(test::CompleteLog(GetParam().section, GetParam().description,
+                                               GetParam().engine, work_.path())));
     EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
               test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
@@ -126,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessTest, EntryNotInTheListIsNoSelection) {
-    const RunResult run = RunHeadless(work_.path(), {druv_.path(), "Za daleko: x"});
+    const CommandResult run = RunHeadless(work_.path(), {druv_.path(), "Za daleko: x"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
@@ -136,7 +110,7 @@ TEST_F(HeadlessTest, EntryNotInTheListIsNoSelection) {
 }
 
 TEST_F(HeadlessTest, LowerCaseEngineIsUnsupported) {
-    const RunResult run = RunHeadless(work_.path(), {druv_.path(), "Stara: fb"});
+    const CommandResult run = RunHeadless(work_.path(), {druv_.path(), "Stara: fb"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               Lines({"Sekcja: db_10", "Polaczenie: Stara", "Typ: mysql",
@@ -157,18 +131,18 @@ TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
         "dbfile=druv.db\r\n");
     const std::string entry = "Serwis g\xb3\xf3wny: druv.db";
 
-    const RunResult listed = RunHeadless(work_.path(), {folder});
+    const CommandResult listed = RunHeadless(work_.path(), {folder});
     EXPECT_EQ(listed.status, 0) << listed.err;
     EXPECT_EQ(listed.out, entry + "\n");
 
-    const RunResult run = RunHeadless(work_.path(), {folder, entry});
+    const CommandResult run = RunHeadless(work_.path(), {folder, entry});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, Lines(CompleteRunLog("db_0", "Serwis główny", "SQLite", work_.path())));
+    EXPECT_EQ(run.out, Lines(test::CompleteLog("db_0", "Serwis główny", "SQLite", work_.path())));
     EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
               test::ExpectedImport("druv_fixture.expected.xml"));
 
     // The same entry in UTF-8 is not the entry config.ini holds.
-    const RunResult utf8 = RunHeadless(work_.path(), {folder, "Serwis główny: druv.db"});
+    const CommandResult utf8 = RunHeadless(work_.path(), {folder, "Serwis główny: druv.db"});
     EXPECT_EQ(utf8.status, 1);
     EXPECT_EQ(utf8.err, "Out of bounds.\nBazy danych w config.ini:\n" + entry + "\n");
 }
@@ -191,7 +165,7 @@ TEST_P(HeadlessExitTest, EndsWithItsCode) {
         if (arg == "DRUV/dane") arg = druv_ / "dane";
         if (arg == "DRUV/none") arg = druv_ / "none";
     }
-    const RunResult run =
+    const CommandResult run =
         RunHeadless(work_.path(), args, GetParam().environment, GetParam().redirection);
     EXPECT_EQ(run.status, GetParam().status) << run.err;
     EXPECT_NE(run.err.find(GetParam().err), std::string::npos) << run.err;
@@ -223,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessTest, HelpPrintsTheUsageAndExitCodes) {
-    const RunResult run = RunHeadless(work_.path(), {"--help"});
+    const CommandResult run = RunHeadless(work_.path(), {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Użycie: headless-export FOLDER_DRUV [WPIS]"), std::string::npos);
     EXPECT_NE(run.out.find("Kody wyjścia: 0"), std::string::npos);
@@ -232,7 +206,7 @@ TEST_F(HeadlessTest, HelpPrintsTheUsageAndExitCodes) {
 
 TEST_F(HeadlessTest, DemoFolderExportsWellFormedXml) {
     const std::string demo = std::string(FIXORA_BUILD_DIR) + "/demo/druv";
-    const RunResult run = RunHeadless(work_.path(), {demo, "Demo serwis (SQLite): druv.db"});
+    const CommandResult run = RunHeadless(work_.path(), {demo, "Demo serwis (SQLite): druv.db"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(test::RunCommand("xmllint --noout " + (work_ / kImportFileName)), 0);
 }

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
+#include "expected_run.h"
 #include "export_run.h"
+#include "files.h"
+#include "fixtures.h"
+#include "mariadb_server.h"
 #include "source.h"
 #include "status_mapping.h"
-#include "test_support.h"
+#include "temporary_folder.h"
 
 namespace fixora {
 namespace {

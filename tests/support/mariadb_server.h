@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace fixora::test {
+
+// A private MariaDB server that tests/mariadb/server.sh started, as its state file tells.
+struct MariadbServer {
+    std::string socket;
+    std::string host;
+    std::string port;
+    std::string user;
+    std::string password;
+    std::string admin_user;
+    std::string admin_password;
+    std::string database;
+};
+// The server whose state file the environment variable names; CTest sets
+// FIXORA_MARIADB_STATE for the shared one.
+MariadbServer LoadMariadbServer(const char* variable = "FIXORA_MARIADB_STATE");
+// Runs SQL as the server's administrator (test set-up only).
+void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql);
+
+}  // namespace fixora::test
