@@ -19,12 +19,10 @@ namespace fixora {
 namespace {
 
 #ifdef _WIN32
-constexpr char kSeparator = '\\';
 bool EndsWithSeparator(const std::string& path) {
     return !path.empty() && (path.back() == '\\' || path.back() == '/');
 }
 #else
-constexpr char kSeparator = '/';
 bool EndsWithSeparator(const std::string& path) { return !path.empty() && path.back() == '/'; }
 #endif
 
@@ -39,7 +37,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     // No folder means relative to the working directory, not to the root.
     if (folder.empty()) return tail;
     std::string joined = folder;
-    if (!EndsWithSeparator(folder)) joined += kSeparator;
+    if (!EndsWithSeparator(folder)) joined += kPathSeparator;
     joined += tail;
     return joined;
 }

@@ -105,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(IniCases()),
 TEST(IniFileTest, MissingFileReadsEmpty) {
     TempFolder folder;
     EXPECT_EQ(ReadSectionValue(folder.path(), "db_0", "database"), "");
-    EXPECT_EQ(ReadSectionValue(folder.path() + test::kSeparator + "absent", "db_0", "database"),
-              "");
+    EXPECT_EQ(ReadSectionValue(folder.path() + kPathSeparator + "absent", "db_0", "database"), "");
     EXPECT_TRUE(ListDatabases(folder.path()).empty());
 }
 

@@ -10,6 +10,7 @@
 #include "catalogue.h"
 #include "expected_run.h"
 #include "export_run.h"
+#include "file_paths.h"
 #include "files.h"
 #include "fixtures.h"
 #include "source.h"
@@ -31,15 +32,15 @@ class FolderNamesTest : public ::testing::TestWithParam<FolderCase> {
   protected:
     void SetUp() override {
         const std::string parent = temp_ / GetParam().folder;
-        druv_ = parent + test::kSeparator + "DRUV.Serwis " + GetParam().folder;
-        work_ = parent + test::kSeparator + "Dokumenty";
-        std::filesystem::create_directories(test::NativePath(druv_ + test::kSeparator + "dane"));
+        druv_ = parent + kPathSeparator + "DRUV.Serwis " + GetParam().folder;
+        work_ = parent + kPathSeparator + "Dokumenty";
+        std::filesystem::create_directories(test::NativePath(druv_ + kPathSeparator + "dane"));
         std::filesystem::create_directories(test::NativePath(work_));
         // config.ini as DRUV writes it on Windows: CR LF and a backslash in dbfile.
         test::WriteFile(
-            druv_ + test::kSeparator + "config.ini",
+            druv_ + kPathSeparator + "config.ini",
             "[db_0]\r\ndescription=Serwis\r\nengine=SQLite\r\ndbfile=dane\\druv.db\r\n");
-        test::CreateSqliteDatabase(druv_ + test::kSeparator + "dane" + test::kSeparator + "druv.db",
+        test::CreateSqliteDatabase(druv_ + kPathSeparator + "dane" + kPathSeparator + "druv.db",
                                    {"druv_schema.sql", "druv_fixture.sql"});
     }
 
@@ -64,19 +65,19 @@ TEST_P(FolderNamesTest, ExportsTwiceAndKeepsOnlyTheSecondFile) {
     // The first run maps one status differently, so the second file must differ from it.
     statuses_.SetCell(3, 2, "0");
     ASSERT_TRUE(Export());
-    const std::string first = test::ReadFile(work_ + test::kSeparator + kImportFileName);
+    const std::string first = test::ReadFile(work_ + kPathSeparator + kImportFileName);
     PopulateStatusGrid(source_, statuses_);
     ASSERT_TRUE(Export());
 
     const std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
     EXPECT_NE(first, expected);
-    EXPECT_EQ(test::ReadFile(work_ + test::kSeparator + kImportFileName), expected);
+    EXPECT_EQ(test::ReadFile(work_ + kPathSeparator + kImportFileName), expected);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(test::NativePath(work_))) {
         names.push_back(test::Utf8(entry.path().filename()));
     }
     EXPECT_EQ(names, std::vector<std::string>{kImportFileName});
-    EXPECT_EQ(written_, work_ + test::kSeparator + kImportFileName);
+    EXPECT_EQ(written_, work_ + kPathSeparator + kImportFileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FolderNamesTest,

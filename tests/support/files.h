@@ -10,12 +10,6 @@ namespace fixora::test {
 std::string Utf8(const std::filesystem::path& path);
 std::filesystem::path NativePath(const std::string& utf8);
 
-#ifdef _WIN32
-inline constexpr char kSeparator = '\\';
-#else
-inline constexpr char kSeparator = '/';
-#endif
-
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 

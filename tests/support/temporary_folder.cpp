@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "files.h"
+
 namespace fixora::test {
 
 TempDir::TempDir() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
+#include "file_paths.h"
 
 namespace fixora::test {
 
@@ -15,7 +15,7 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + kSeparator + name; }
+    std::string operator/(const std::string& name) const { return path_ + kPathSeparator + name; }
     // Names in the folder, sorted.
     std::vector<std::string> List() const;
 
