@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "commands.h"
-#include "expected_run.h"
-#include "temporary_folder.h"
 
 namespace fixora::faults {
 
