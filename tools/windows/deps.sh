@@ -6,9 +6,24 @@
 # A second run finds the finished folder and does nothing. The last line
 # printed is the folder; tools/windows/build.sh hands it to CMake.
 #   tools/windows/deps.sh [--core]    --core: without Qt (for the core and its tests)
+#   tools/windows/deps.sh --pack DIR  packs the complete folder into DIR/<versions>.tar.xz
+#                                     and adds its line to DIR/SHA256SUMS
+# With FIXORA_WINDOWS_DEPS_ARCHIVES naming a folder of such archives, a matching one is
+# unpacked instead of building.
 set -euo pipefail
 with_qt=1
-[ "${1:-}" = --core ] && with_qt=0
+pack_to=
+case "${1:-}" in
+    --core) with_qt=0 ;;
+    --pack)
+        pack_to=${2:?usage: deps.sh --pack DIR}
+        ;;
+    "") ;;
+    *)
+        echo "usage: deps.sh [--core | --pack DIR]" >&2
+        exit 2
+        ;;
+esac
 here=$(cd "$(dirname "$0")" && pwd)
 toolchain=$here/mingw-w64-x86_64.cmake
 jobs=${JOBS:-$(nproc)}
@@ -85,10 +100,66 @@ complete() {
     local step
     for step in "${steps[@]}"; do [ -e "$prefix/.stamps/$step" ] || return 1; done
 }
+
+if [ -n "$pack_to" ]; then
+    if ! complete; then
+        log "$prefix is not complete: run deps.sh first"
+        exit 1
+    fi
+    mkdir -p "$pack_to"
+    log "packing $prefix into $pack_to/$key.tar.xz"
+    tar -cJf "$pack_to/$key.tar.xz.part" -C "$root" "$key"
+    mv "$pack_to/$key.tar.xz.part" "$pack_to/$key.tar.xz"
+    sums=$pack_to/SHA256SUMS
+    touch "$sums"
+    grep -v "  $key.tar.xz\$" "$sums" >"$sums.part" || true
+    (cd "$pack_to" && sha256sum "$key.tar.xz") >>"$sums.part"
+    mv "$sums.part" "$sums"
+    echo "$pack_to/$key.tar.xz"
+    exit 0
+fi
 if complete; then
     echo "$prefix"
     exit 0
 fi
+
+# A kept archive of exactly this folder, packed after a complete run (deps.sh --pack),
+# stands in for the cold build when its checksum matches.
+#   FIXORA_WINDOWS_DEPS_ARCHIVES=DIR    DIR holds <key>.tar.xz and SHA256SUMS
+unpack_archive() {
+    local dir=${FIXORA_WINDOWS_DEPS_ARCHIVES:-}
+    [ -n "$dir" ] || return 1
+    local archive=$dir/$key.tar.xz sums=$dir/SHA256SUMS
+    if [ ! -e "$archive" ]; then
+        log "no archive $key.tar.xz in $dir: building"
+        return 1
+    fi
+    local expected actual
+    expected=$(awk -v name="$key.tar.xz" '$2 == name || $2 == "*" name { print $1 }' "$sums" 2>/dev/null)
+    actual=$(sha256sum "$archive" | cut -d' ' -f1)
+    if [ -z "$expected" ] || [ "$expected" != "$actual" ]; then
+        log "the checksum of $archive does not match $sums: building"
+        return 1
+    fi
+    log "unpacking $archive"
+    mkdir -p "$root"
+    # Into a folder of its own first, so that a cut-off unpack never looks complete.
+    local staging
+    staging=$(mktemp -d "$root/.unpack-XXXXXX")
+    if ! tar -xJf "$archive" -C "$staging" || [ ! -d "$staging/$key" ]; then
+        rm -rf "$staging"
+        log "$archive could not be unpacked: building"
+        return 1
+    fi
+    rm -rf "$prefix"
+    mv "$staging/$key" "$prefix"
+    rmdir "$staging"
+}
+if unpack_archive && complete; then
+    echo "$prefix"
+    exit 0
+fi
+[ -n "${FIXORA_WINDOWS_DEPS_ARCHIVES:-}" ] || log "no archive folder given (FIXORA_WINDOWS_DEPS_ARCHIVES): building"
 
 work=$root/work-$key
 mkdir -p "$prefix/.stamps" "$work"
