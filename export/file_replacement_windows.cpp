@@ -60,6 +60,19 @@ void CheckMayReplace(const std::string& path) {
     }
 }
 
+// Whether another program holds the file open without letting it be replaced (Excel, a
+// viewer): it then refuses even an open for deletion that shares everything.
+bool OpenElsewhere(const std::string& path) {
+    const HANDLE probe = CreateFileW(Wide(path).c_str(), DELETE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 bool SetDeleteOnClose(HANDLE handle, bool remove) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = remove ? TRUE : FALSE;
@@ -152,6 +165,12 @@ void FileReplacement::Commit() {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
+        // "Brak dostępu" would send the operator looking at permissions.
+        if ((error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+             error == ERROR_LOCK_VIOLATION) &&
+            OpenElsewhere(file.path)) {
+            throw FileError(replacement_texts::OpenInAnotherProgram(file.path));
+        }
         throw FileError(replacement_texts::CannotReplace(file.path, ErrnoOf(error)));
     }
     file.temporary.clear();

@@ -58,6 +58,12 @@ std::string CannotName(const std::string& path, int error) {
     return "Nie można nadać nazwy nowemu plikowi obok " + Quoted(path) + ": " + SystemText(error);
 }
 
+std::string OpenInAnotherProgram(const std::string& path) {
+    return "Nie można zastąpić pliku " + Quoted(path) +
+           ": jest otwarty w innym programie. Zamknij go w tamtym programie i naciśnij \"Dalej\" "
+           "ponownie";
+}
+
 std::string TemporarySwapped(const std::string& path, const std::string& temporary) {
     return "Nie można zastąpić pliku " + Quoted(path) + ": plik tymczasowy " + Quoted(temporary) +
            " podmienił inny program (" + std::to_string(EEXIST) + ")";

@@ -17,6 +17,8 @@ std::string WriteProtected(const std::string& path, int error);
 std::string CannotSetMode(const std::string& path, int error);
 std::string CannotSync(const std::string& path, int error);
 std::string CannotName(const std::string& path, int error);
+// The earlier file is held open by another program that does not share it.
+std::string OpenInAnotherProgram(const std::string& path);
 std::string TemporarySwapped(const std::string& path, const std::string& temporary);
 
 }  // namespace fixora::replacement_texts

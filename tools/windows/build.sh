@@ -46,7 +46,9 @@ x86_64-w64-mingw32-strip --strip-unneeded "$package"/*.exe "$package"/*.dll "$pa
 # The read-me and the licences of what is shipped, with Windows line ends.
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
 sed "s/@VERSION@/$version/g" packaging/windows/CZYTAJ-MNIE.txt >"$build/readme.tmp"
-crlf "$build/readme.tmp" "$package/CZYTAJ-MNIE.txt"
+# With a byte order mark: older Notepads take a file without one for the ANSI code page
+# and garble every Polish letter.
+{ printf '\xEF\xBB\xBF'; sed 's/\r*$/\r/' "$build/readme.tmp"; } >"$package/CZYTAJ-MNIE.txt"
 rm "$build/readme.tmp"
 for doc in libqt6core6 libmariadb3 libsqlite3-0 libstdc++6 mingw-w64-common; do
     [ -e "/usr/share/doc/$doc/copyright" ] && crlf "/usr/share/doc/$doc/copyright" "$package/licenses/$doc.txt"

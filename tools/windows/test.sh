@@ -169,6 +169,35 @@ for signal in INT KILL; do
     [ "$(cat "$stopped/fixora-online-import.xml")" = earlier ] || fail "$signal: the earlier file changed"
 done
 
+echo "== the import file open in another program that does not share it"
+checks=$((checks + 1))
+held=$work/held
+mkdir -p "$held"
+(cd "$held" && wine "$package/headless-export.exe" "$(windows_path "$work/fixture-druv")" \
+    "Serwis testowy: druv.db" >/dev/null 2>&1) || fail "held: the first export failed"
+cp "$held/fixora-online-import.xml" "$work/held-earlier.xml"
+mkfifo "$work/hold.in"
+wine "$build/tests/hold_file.exe" "$(windows_path "$held/fixora-online-import.xml")" \
+    <"$work/hold.in" >"$work/hold.out" 2>&1 &
+holder=$!
+exec 7>"$work/hold.in"
+for _ in $(seq 1 100); do
+    grep -q held "$work/hold.out" && break
+    sleep 0.1
+done
+grep -q held "$work/hold.out" || fail "held: the helper did not take the file: $(cat "$work/hold.out")"
+held_status=0
+(cd "$held" && wine "$package/headless-export.exe" "$(windows_path "$work/fixture-druv")" \
+    "Serwis testowy: druv.db" >"$work/held.log" 2>&1) || held_status=$?
+exec 7>&-
+wait "$holder" || true
+[ "$held_status" = 1 ] || fail "held: the export exited with $held_status, not 1"
+grep -q 'jest otwarty w innym programie. Zamknij go w tamtym programie i naciśnij "Dalej" ponownie' \
+    "$work/held.log" || fail "held: the log does not name the cause: $(tr -d '\r' <"$work/held.log")"
+cmp -s "$held/fixora-online-import.xml" "$work/held-earlier.xml" || fail "held: the earlier file changed"
+names=("$held"/*)
+[ "${names[*]##*/}" = fixora-online-import.xml ] || fail "held: the folder holds ${names[*]##*/}"
+
 echo "== --version"
 for program in fixora-druv-export headless-export; do
     checks=$((checks + 1))
@@ -176,6 +205,12 @@ for program in fixora-druv-export headless-export; do
     actual=$(wine "$package/$program.exe" --version | tr -d '\r')
     [ "$actual" = "$expected" ] || fail "$program --version: \"$actual\", not \"$expected\""
 done
+
+echo "== the read-me opens in Polish in any Notepad"
+checks=$((checks + 1))
+[ "$(head -c 3 "$package/CZYTAJ-MNIE.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+    fail "CZYTAJ-MNIE.txt has no UTF-8 byte order mark"
+grep -q 'Eksport z DRUV' "$package/CZYTAJ-MNIE.txt" || fail "CZYTAJ-MNIE.txt lost its text"
 
 echo "== the installer, silently, into a folder of its own"
 checks=$((checks + 1))
