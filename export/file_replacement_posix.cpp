@@ -22,10 +22,12 @@ namespace {
 
 // ---- a named temporary file is removed by a signal that ends the program -----------
 
-// The signals that end the program by default and that an operator, a terminal or a
-// closed log reader sends. SIGKILL cannot be caught: only a file without a name
-// survives it.
-constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+// The signals that end the program by default and that an operator, a terminal, a
+// closed log reader, a timer or a resource limit sends. SIGKILL cannot be caught: only
+// a file without a name survives it. One that the program ignores stays ignored (the
+// programs ignore SIGXFSZ, so that a file-size limit ends in a file error).
+constexpr std::array kTerminationSignals = {SIGTERM, SIGINT,  SIGHUP,    SIGPIPE, SIGQUIT, SIGALRM,
+                                            SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
 // One temporary file with a name at a time: the program writes one import file at once.
 std::array<char, 4096> g_name{};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +89,7 @@ class BlockedExport {
         return false;
     }
     void Signal(int signal) { ::kill(pid_, signal); }
+    pid_t Pid() const { return pid_; }
     // The reader goes away: the blocked write fails with SIGPIPE, as under `| head`.
     void CloseOutput() {
         ::close(out_);
@@ -173,6 +175,71 @@ INSTANTIATE_TEST_SUITE_P(Faults, InterruptionTest,
                                            Interruption{"Sigpipe", SIGPIPE, false},
                                            Interruption{"LogReaderGoesAway", SIGPIPE, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The runner as on a file system without files that have no name (vfat on a USB
+// stick, a network share): its temporary file has a name from the start.
+std::string WithoutTmpfile() { return test::Quote(FIXORA_WITHOUT_TMPFILE); }
+
+struct NamedInterruption {
+    const char* name;
+    int signal;
+    bool reader_goes_away;  // SIGPIPE from the log's reader, not from kill
+    bool ignored;           // the runner ignores it: the export goes on to the end
+};
+
+void PrintTo(const NamedInterruption& c, std::ostream* os) { *os << c.name; }
+
+class NamedInterruptionTest : public ReplacementFaultTest,
+                              public ::testing::WithParamInterface<NamedInterruption> {
+  protected:
+    void SetUp() override {
+        ReplacementFaultTest::SetUp();
+        // SIGQUIT and SIGXCPU dump a core by default, into the runner's working folder.
+        rlimit core{};
+        ::getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &core);
+    }
+};
+
+TEST_P(NamedInterruptionTest, EndsWithNoTemporaryFile) {
+    BlockedExport run(Command(WithoutTmpfile()));
+    ASSERT_TRUE(run.WaitUntilBlocked());
+    ASSERT_EQ(work_.List().size(), 2u) << "the temporary file has a name from the start";
+    if (GetParam().reader_goes_away) {
+        run.CloseOutput();
+    } else {
+        run.Signal(GetParam().signal);
+    }
+    std::string out;
+    const int status = run.Finish(&out);
+    if (GetParam().ignored) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << out;
+        EXPECT_TRUE(Written() == Complete());
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << status;
+        EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
+    }
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, NamedInterruptionTest,
+    ::testing::Values(NamedInterruption{"Sigterm", SIGTERM, false, false},
+                      NamedInterruption{"Sigint", SIGINT, false, false},
+                      NamedInterruption{"Sighup", SIGHUP, false, false},
+                      NamedInterruption{"Sigpipe", SIGPIPE, false, false},
+                      NamedInterruption{"LogReaderGoesAway", SIGPIPE, true, false},
+                      NamedInterruption{"Sigquit", SIGQUIT, false, false},
+                      NamedInterruption{"Sigalrm", SIGALRM, false, false},
+                      NamedInterruption{"Sigusr1", SIGUSR1, false, false},
+                      NamedInterruption{"Sigusr2", SIGUSR2, false, false},
+                      NamedInterruption{"Sigvtalrm", SIGVTALRM, false, false},
+                      NamedInterruption{"Sigprof", SIGPROF, false, false},
+                      NamedInterruption{"Sigxcpu", SIGXCPU, false, false},
+                      // A file-size limit must end in the logged file error instead.
+                      NamedInterruption{"SigxfszIgnored", SIGXFSZ, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Two exports into one shared folder from processes with the same number (two
 // containers, two computers on one network share): each must end with its own
