@@ -241,6 +241,73 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedInterruption{"SigxfszIgnored", SIGXFSZ, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Customers' names, phones and addresses: only the owner may read the temporary file
+// while the export writes it, on either path; the complete file gets the earlier
+// file's bits, or those of a new file under the umask.
+struct ModeCase {
+    const char* name;
+    bool without_tmpfile;
+    mode_t earlier;  // 0: no earlier import file
+    mode_t umask;
+    mode_t complete;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class TemporaryModeTest : public ReplacementFaultTest,
+                          public ::testing::WithParamInterface<ModeCase> {
+  protected:
+    // The bits of the file that the runner has open in the working folder, under any
+    // name or none.
+    mode_t OpenFileMode(pid_t pid) {
+        const std::string folder = std::filesystem::canonical(work_.path()).string() + "/";
+        const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+        for (const auto& fd : std::filesystem::directory_iterator(fds)) {
+            std::error_code error;
+            const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+            if (error || target.rfind(folder, 0) != 0) continue;
+            struct stat info {};
+            if (::stat(fd.path().c_str(), &info) == 0) return info.st_mode & 07777;
+        }
+        ADD_FAILURE() << "the runner has no file open in " << folder;
+        return 0;
+    }
+};
+
+TEST_P(TemporaryModeTest, PrivateUntilComplete) {
+    const ModeCase& c = GetParam();
+    const std::string path = work_ / kImportFileName;
+    if (c.earlier == 0) {
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+    } else {
+        ASSERT_EQ(::chmod(path.c_str(), c.earlier), 0);
+    }
+    const mode_t umask = ::umask(c.umask);  // the runner's, through fork
+    BlockedExport run(Command(c.without_tmpfile ? WithoutTmpfile() : ""));
+    ::umask(umask);
+    ASSERT_TRUE(run.WaitUntilBlocked());
+    EXPECT_EQ(work_.List().size(), (c.earlier == 0 ? 0u : 1u) + (c.without_tmpfile ? 1u : 0u));
+    EXPECT_EQ(OpenFileMode(run.Pid()), 0600u);
+
+    std::string out;
+    const int status = run.Finish(&out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << out;
+    EXPECT_TRUE(Written() == Complete());
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.complete);
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TemporaryModeTest,
+                         ::testing::Values(ModeCase{"NamedEarlier0640", true, 0640, 022, 0640},
+                                           ModeCase{"NamedEarlier0666", true, 0666, 077, 0666},
+                                           ModeCase{"NamedNewUmask022", true, 0, 022, 0644},
+                                           ModeCase{"NamedNewUmask027", true, 0, 027, 0640},
+                                           ModeCase{"UnnamedEarlier0604", false, 0604, 022, 0604},
+                                           ModeCase{"UnnamedNewUmask027", false, 0, 027, 0640}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Two exports into one shared folder from processes with the same number (two
 // containers, two computers on one network share): each must end with its own
 // complete file in place, never with the other's unfinished one.
