@@ -13,8 +13,9 @@ namespace fixora {
 //   the system allows that (Linux), otherwise a random name that is created exclusively
 //   and removed on the way out, also when a termination signal ends the program (on
 //   Windows the system itself removes it, however the program ends);
+// - only its owner may read the temporary file until it is complete (POSIX);
 // - an earlier file that may not be written is not replaced, and a replacement keeps
-//   the earlier file's permission bits;
+//   the earlier file's permission bits (a new file gets those of the umask);
 // - the new file is on stable storage before it takes the name.
 // The system-specific half lives in one source file per system.
 // Every failure throws FileError with a short description of the cause.

@@ -22,10 +22,12 @@ namespace {
 
 // ---- a named temporary file is removed by a signal that ends the program -----------
 
-// The signals that end the program by default and that an operator, a terminal or a
-// closed log reader sends. SIGKILL cannot be caught: only a file without a name
-// survives it.
-constexpr std::array<int, 4> kTerminationSignals = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+// The signals that end the program by default and that an operator, a terminal, a
+// closed log reader, a timer or a resource limit sends. SIGKILL cannot be caught: only
+// a file without a name survives it. One that the program ignores stays ignored (the
+// programs ignore SIGXFSZ, so that a file-size limit ends in a file error).
+constexpr std::array kTerminationSignals = {SIGTERM, SIGINT,  SIGHUP,    SIGPIPE, SIGQUIT, SIGALRM,
+                                            SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
 // One temporary file with a name at a time: the program writes one import file at once.
 std::array<char, 4096> g_name{};
@@ -97,6 +99,30 @@ class SignalsHeldBack {
     sigset_t previous_;
 };
 
+// The import file holds customers' names, phones and addresses: until it is complete
+// only its owner may read it. At the end it gets the earlier file's bits, or those of
+// a new file.
+constexpr mode_t kPrivateMode = 0600;
+constexpr mode_t kNewFileMode = 0666;
+
+// The bits a new file gets under this process's umask. Linux shows the umask; reading
+// it otherwise means setting it for a moment.
+mode_t NewFileMode() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status)) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) return kNewFileMode & ~static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return kNewFileMode & ~mask;
+}
+
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -143,7 +169,7 @@ void FileReplacement::Impl::OpenUnnamed() {
 #ifdef O_TMPFILE
     // Linked at the end through /proc: without it the file could never get a name.
     if (::access("/proc/self/fd", X_OK) != 0) return;
-    fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode);
     // File systems without such files answer EOPNOTSUPP (older kernels EISDIR or EINVAL).
     if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         throw FileError(replacement_texts::CannotCreate(path, errno));
@@ -155,7 +181,8 @@ void FileReplacement::Impl::OpenNamed() {
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         const std::string name = RandomNameBeside(path);
         const SignalsHeldBack held;
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    kPrivateMode);
         if (fd >= 0) {
             temporary = name;
             name_on_disk.Hold(name);
@@ -206,13 +233,18 @@ void FileReplacement::Write(const char* data, std::size_t size) {
 
 void FileReplacement::Commit() {
     Impl& file = *impl_;
-    // The earlier file as it is now: still one this user may write, and its bits for the new one.
+    // The earlier file as it is now: still one this user may write, and its bits for the new one;
+    // without one, the bits of a new file.
     struct stat earlier {};
+    mode_t mode = 0;
     if (::stat(file.path.c_str(), &earlier) == 0) {
         CheckMayReplace(file.path);
-        if (::fchmod(file.fd, earlier.st_mode & 0777) != 0) {
-            throw FileError(replacement_texts::CannotSetMode(file.path, errno));
-        }
+        mode = earlier.st_mode & 0777;
+    } else {
+        mode = NewFileMode();
+    }
+    if (::fchmod(file.fd, mode) != 0) {
+        throw FileError(replacement_texts::CannotSetMode(file.path, errno));
     }
     // On the disk before it takes the name; a file system that cannot sync says EINVAL.
     if (::fsync(file.fd) != 0 && errno != EINVAL)

@@ -2,6 +2,7 @@
 // without files that have no name): an interruption removes it on the way out, and a
 // file that another program puts under its name is neither renamed nor removed.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ struct Interruption {
 void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
 
 // Where the system gives no file without a name, the temporary file has one from the
-// start: an interruption removes it on the way out.
+// start: every signal that ends the program by default removes it on the way out.
 class NamedTemporaryTest : public ::testing::TestWithParam<Interruption> {};
 
 TEST_P(NamedTemporaryTest, SignalRemovesTheTemporaryFile) {
@@ -42,6 +43,9 @@ TEST_P(NamedTemporaryTest, SignalRemovesTheTemporaryFile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // SIGQUIT, SIGXCPU and SIGXFSZ dump a core by default: none into the test's folder.
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
         FileReplacement file(path, FileReplacement::Temporary::Named);
         file.Write("<import>\r\n", 10);
         const bool named = std::filesystem::exists(file.TemporaryPath());
@@ -61,12 +65,15 @@ TEST_P(NamedTemporaryTest, SignalRemovesTheTemporaryFile) {
     EXPECT_EQ(test::ReadFile(path), kEarlierImport);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, NamedTemporaryTest,
-                         ::testing::Values(Interruption{"Sigterm", SIGTERM},
-                                           Interruption{"Sigint", SIGINT},
-                                           Interruption{"Sighup", SIGHUP},
-                                           Interruption{"Sigpipe", SIGPIPE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, NamedTemporaryTest,
+    ::testing::Values(Interruption{"Sigterm", SIGTERM}, Interruption{"Sigint", SIGINT},
+                      Interruption{"Sighup", SIGHUP}, Interruption{"Sigpipe", SIGPIPE},
+                      Interruption{"Sigquit", SIGQUIT}, Interruption{"Sigalrm", SIGALRM},
+                      Interruption{"Sigusr1", SIGUSR1}, Interruption{"Sigusr2", SIGUSR2},
+                      Interruption{"Sigvtalrm", SIGVTALRM}, Interruption{"Sigprof", SIGPROF},
+                      Interruption{"Sigxcpu", SIGXCPU}, Interruption{"Sigxfsz", SIGXFSZ}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Another program puts a file of its own under the temporary name: it is neither
 // renamed into place nor removed, and the earlier import file stays.

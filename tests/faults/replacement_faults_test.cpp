@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +89,7 @@ class BlockedExport {
         return false;
     }
     void Signal(int signal) { ::kill(pid_, signal); }
+    pid_t Pid() const { return pid_; }
     // The reader goes away: the blocked write fails with SIGPIPE, as under `| head`.
     void CloseOutput() {
         ::close(out_);
@@ -172,6 +174,138 @@ INSTANTIATE_TEST_SUITE_P(Faults, InterruptionTest,
                                            Interruption{"Sighup", SIGHUP, false},
                                            Interruption{"Sigpipe", SIGPIPE, false},
                                            Interruption{"LogReaderGoesAway", SIGPIPE, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The runner as on a file system without files that have no name (vfat on a USB
+// stick, a network share): its temporary file has a name from the start.
+std::string WithoutTmpfile() { return test::Quote(FIXORA_WITHOUT_TMPFILE); }
+
+struct NamedInterruption {
+    const char* name;
+    int signal;
+    bool reader_goes_away;  // SIGPIPE from the log's reader, not from kill
+    bool ignored;           // the runner ignores it: the export goes on to the end
+};
+
+void PrintTo(const NamedInterruption& c, std::ostream* os) { *os << c.name; }
+
+class NamedInterruptionTest : public ReplacementFaultTest,
+                              public ::testing::WithParamInterface<NamedInterruption> {
+  protected:
+    void SetUp() override {
+        ReplacementFaultTest::SetUp();
+        // SIGQUIT and SIGXCPU dump a core by default, into the runner's working folder.
+        rlimit core{};
+        ::getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &core);
+    }
+};
+
+TEST_P(NamedInterruptionTest, EndsWithNoTemporaryFile) {
+    BlockedExport run(Command(WithoutTmpfile()));
+    ASSERT_TRUE(run.WaitUntilBlocked());
+    ASSERT_EQ(work_.List().size(), 2u) << "the temporary file has a name from the start";
+    if (GetParam().reader_goes_away) {
+        run.CloseOutput();
+    } else {
+        run.Signal(GetParam().signal);
+    }
+    std::string out;
+    const int status = run.Finish(&out);
+    if (GetParam().ignored) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << out;
+        EXPECT_TRUE(Written() == Complete());
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << status;
+        EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
+    }
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, NamedInterruptionTest,
+    ::testing::Values(NamedInterruption{"Sigterm", SIGTERM, false, false},
+                      NamedInterruption{"Sigint", SIGINT, false, false},
+                      NamedInterruption{"Sighup", SIGHUP, false, false},
+                      NamedInterruption{"Sigpipe", SIGPIPE, false, false},
+                      NamedInterruption{"LogReaderGoesAway", SIGPIPE, true, false},
+                      NamedInterruption{"Sigquit", SIGQUIT, false, false},
+                      NamedInterruption{"Sigalrm", SIGALRM, false, false},
+                      NamedInterruption{"Sigusr1", SIGUSR1, false, false},
+                      NamedInterruption{"Sigusr2", SIGUSR2, false, false},
+                      NamedInterruption{"Sigvtalrm", SIGVTALRM, false, false},
+                      NamedInterruption{"Sigprof", SIGPROF, false, false},
+                      NamedInterruption{"Sigxcpu", SIGXCPU, false, false},
+                      // A file-size limit must end in the logged file error instead.
+                      NamedInterruption{"SigxfszIgnored", SIGXFSZ, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Customers' names, phones and addresses: only the owner may read the temporary file
+// while the export writes it, on either path; the complete file gets the earlier
+// file's bits, or those of a new file under the umask.
+struct ModeCase {
+    const char* name;
+    bool without_tmpfile;
+    mode_t earlier;  // 0: no earlier import file
+    mode_t umask;
+    mode_t complete;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class TemporaryModeTest : public ReplacementFaultTest,
+                          public ::testing::WithParamInterface<ModeCase> {
+  protected:
+    // The bits of the file that the runner has open in the working folder, under any
+    // name or none.
+    mode_t OpenFileMode(pid_t pid) {
+        const std::string folder = std::filesystem::canonical(work_.path()).string() + "/";
+        const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+        for (const auto& fd : std::filesystem::directory_iterator(fds)) {
+            std::error_code error;
+            const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+            if (error || target.rfind(folder, 0) != 0) continue;
+            struct stat info {};
+            if (::stat(fd.path().c_str(), &info) == 0) return info.st_mode & 07777;
+        }
+        ADD_FAILURE() << "the runner has no file open in " << folder;
+        return 0;
+    }
+};
+
+TEST_P(TemporaryModeTest, PrivateUntilComplete) {
+    const ModeCase& c = GetParam();
+    const std::string path = work_ / kImportFileName;
+    if (c.earlier == 0) {
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+    } else {
+        ASSERT_EQ(::chmod(path.c_str(), c.earlier), 0);
+    }
+    const mode_t umask = ::umask(c.umask);  // the runner's, through fork
+    BlockedExport run(Command(c.without_tmpfile ? WithoutTmpfile() : ""));
+    ::umask(umask);
+    ASSERT_TRUE(run.WaitUntilBlocked());
+    EXPECT_EQ(work_.List().size(), (c.earlier == 0 ? 0u : 1u) + (c.without_tmpfile ? 1u : 0u));
+    EXPECT_EQ(OpenFileMode(run.Pid()), 0600u);
+
+    std::string out;
+    const int status = run.Finish(&out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << out;
+    EXPECT_TRUE(Written() == Complete());
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.complete);
+    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TemporaryModeTest,
+                         ::testing::Values(ModeCase{"NamedEarlier0640", true, 0640, 022, 0640},
+                                           ModeCase{"NamedEarlier0666", true, 0666, 077, 0666},
+                                           ModeCase{"NamedNewUmask022", true, 0, 022, 0644},
+                                           ModeCase{"NamedNewUmask027", true, 0, 027, 0640},
+                                           ModeCase{"UnnamedEarlier0604", false, 0604, 022, 0604},
+                                           ModeCase{"UnnamedNewUmask027", false, 0, 027, 0640}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two exports into one shared folder from processes with the same number (two
