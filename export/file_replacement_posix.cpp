@@ -236,14 +236,12 @@ void FileReplacement::Commit() {
     // The earlier file as it is now: still one this user may write, and its bits for the new one;
     // without one, the bits of a new file.
     struct stat earlier {};
-    mode_t mode = 0;
-    if (::stat(file.path.c_str(), &earlier) == 0) {
-        CheckMayReplace(file.path);
-        mode = earlier.st_mode & 0777;
-    } else {
-        mode = NewFileMode();
-    }
-    if (::fchmod(file.fd, mode) != 0) {
+    const bool replaces = ::stat(file.path.c_str(), &earlier) == 0;
+    if (replaces) CheckMayReplace(file.path);
+    const mode_t mode = replaces ? earlier.st_mode & 0777 : NewFileMode();
+    // A file system that keeps no modes of its own (some network shares) may refuse the
+    // change: a first import file then stays private, which loses nothing.
+    if (::fchmod(file.fd, mode) != 0 && replaces) {
         throw FileError(replacement_texts::CannotSetMode(file.path, errno));
     }
     // On the disk before it takes the name; a file system that cannot sync says EINVAL.
