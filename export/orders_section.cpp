@@ -105,10 +105,13 @@ void WriteOrders(SectionContext& run) {
     ImportWriter& out = run.writer;
     static const std::array<FieldBlock, kCustomFields.size()> field_blocks = MakeFieldBlocks();
     std::string started_at;
+    long row_number = 0;
 
     run.PerformLog("Naprawy sprzetu...");
     out.Line(2, "<orders>");
     run.source.RunQuery(kOrdersQuery, [&](const SourceRow& row) {
+        // Names the order in the message of a date it refuses.
+        const RecordRef order{"naprawa", row.text(kId), ++row_number};
         out.Line(4, "<order>");
         out.WriteEscapedElement(6, "id", row.text(kId));
         out.WriteElementWith(6, "rma", [&](std::string& value) {
@@ -122,10 +125,10 @@ void WriteOrders(SectionContext& run) {
         out.WriteElement(6, "status_id",
                          run.statuses.MapStatus(row.text(kStatus), row.text(kStoreStatus)));
         started_at.clear();
-        appendFormatDate(started_at, row.text(kAddDate));
+        appendFormatDate(started_at, row.text(kAddDate), order, "iAddDate");
         out.WriteElement(6, "started_at", started_at);
         out.WriteElementWith(6, "finish_date_estimated", [&](std::string& value) {
-            appendFormatDate(value, row.text(kEndDate));
+            appendFormatDate(value, row.text(kEndDate), order, "iEndDate");
         });
         out.WriteElementWith(6, "price_estimated",
                              [&](std::string& value) { appendDigits(value, row.text(kCost)); });

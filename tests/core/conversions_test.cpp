@@ -281,6 +281,47 @@ TEST(ConversionsDate, FormatDateRefusesWhatIsNotAnInteger) {
     EXPECT_EQ(out, "kept");
 }
 
+// A refused date names its record and column after the value's own message.
+TEST(ConversionsDate, RefusedDateNamesTheRecordAndColumn) {
+    struct Case {
+        std::string value;
+        RecordRef record;
+        std::string where;  // what follows the value's message
+    };
+    const std::string long_id(100, '7');
+    const std::vector<Case> cases = {
+        {"12a", {"naprawa", "57", 3}, " (naprawa 57, kolumna iEndDate)"},
+        {"", {"naprawa", "-4", 1}, " (naprawa -4, kolumna iEndDate)"},
+        // No id: the row of the query's result names it.
+        {"2147483648", {"naprawa", "", 5}, " (naprawa bez id w wierszu 5, kolumna iEndDate)"},
+        // An id that is not a number is quoted, briefly.
+        {"x", {"naprawa", "5\n7", 2}, " (naprawa \"5\\x0a7\", kolumna iEndDate)"},
+        {"x",
+         {"naprawa", "57, kolumna iAddDate", 2},
+         " (naprawa \"57, kolumna iAddDate\", kolumna iEndDate)"},
+        {"x", {"naprawa", "-", 2}, " (naprawa \"-\", kolumna iEndDate)"},
+        {"x",
+         {"naprawa", long_id, 2},
+         " (naprawa " + long_id.substr(0, 80) + "…, kolumna iEndDate)"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "kept";
+        try {
+            appendFormatDate(out, c.value, c.record, "iEndDate");
+            ADD_FAILURE() << "accepted: " << c.value;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "\"" + c.value + "\" nie jest poprawną liczbą całkowitą" + c.where);
+        }
+        EXPECT_EQ(out, "kept");
+    }
+    // A good value is written as without the record.
+    std::string out = "d=";
+    appendFormatDate(out, "0", {"naprawa", "57", 1}, "iAddDate");
+    appendFormatDate(out, "60", {"naprawa", "57", 1}, "iAddDate");
+    EXPECT_EQ(out, "d=1970-01-01 00:01:00");
+}
+
 TEST(ConversionsDate, LocalNowLayout) {
     const std::string now = LocalNow();
     ASSERT_EQ(now.size(), 19u) << now;
