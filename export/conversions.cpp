@@ -4,7 +4,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "errors.h"
 #include "quote_briefly.h"
 #include "str_to_int32.h"
 #include "utf8.h"
@@ -214,15 +213,6 @@ std::string RecordName(const RecordRef& record) {
     name += ' ';
     if (plain) return name.append(QuoteBriefly(record.id));
     return name.append("\"").append(QuoteBriefly(record.id)).append("\"");
-}
-
-void appendFormatDate(std::string& out, std::string_view date_as_timestamp, const RecordRef& record,
-                      std::string_view column) {
-    try {
-        appendFormatDate(out, date_as_timestamp);
-    } catch (const ConversionError& refused) {
-        throw InRecord(refused, RecordName(record), column);
-    }
 }
 
 std::string FormatTimestamp(std::int64_t seconds) {

@@ -281,8 +281,8 @@ TEST(ConversionsDate, FormatDateRefusesWhatIsNotAnInteger) {
     EXPECT_EQ(out, "kept");
 }
 
-// A refused date names its record and column after the value's own message.
-TEST(ConversionsDate, RefusedDateNamesTheRecordAndColumn) {
+// A refused date, told where it lies: the value's own message, then its record and column.
+TEST(ConversionsDate, RefusedDateNamesItsRecord) {
     struct Case {
         std::string value;
         RecordRef record;
@@ -305,21 +305,15 @@ TEST(ConversionsDate, RefusedDateNamesTheRecordAndColumn) {
          " (naprawa " + long_id.substr(0, 80) + "…, kolumna iEndDate)"},
     };
     for (const auto& c : cases) {
-        std::string out = "kept";
         try {
-            appendFormatDate(out, c.value, c.record, "iEndDate");
+            FormatDate(c.value);
             ADD_FAILURE() << "accepted: " << c.value;
-        } catch (const ConversionError& e) {
-            EXPECT_EQ(std::string(e.what()),
+        } catch (const ConversionError& refused) {
+            const ConversionError told = InRecord(refused, RecordName(c.record), "iEndDate");
+            EXPECT_EQ(std::string(told.what()),
                       "\"" + c.value + "\" nie jest poprawną liczbą całkowitą" + c.where);
         }
-        EXPECT_EQ(out, "kept");
     }
-    // A good value is written as without the record.
-    std::string out = "d=";
-    appendFormatDate(out, "0", {"naprawa", "57", 1}, "iAddDate");
-    appendFormatDate(out, "60", {"naprawa", "57", 1}, "iAddDate");
-    EXPECT_EQ(out, "d=1970-01-01 00:01:00");
 }
 
 TEST(ConversionsDate, LocalNowLayout) {
