@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace fixora {
 
@@ -17,6 +18,16 @@ class ConversionError : public Error {
   public:
     using Error::Error;
 };
+
+// The same refusal, told where the value lies in DRUV's data, so that one bad value among
+// thousands of records can be found: "… (naprawa 57, kolumna iEndDate)". Built only once
+// a conversion has failed.
+inline ConversionError InRecord(const ConversionError& refused, std::string_view record,
+                                std::string_view column) {
+    std::string message = refused.what();
+    message.append(" (").append(record).append(", kolumna ").append(column).append(")");
+    return ConversionError(message);
+}
 
 // config.ini exists but cannot be read.
 class ConfigError : public Error {

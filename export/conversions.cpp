@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "quote_briefly.h"
 #include "str_to_int32.h"
 #include "utf8.h"
 
@@ -200,6 +201,18 @@ void appendFormatDate(std::string& out, std::string_view date_as_timestamp) {
     char buf[kDateTimeBuffer];
     char* end = putTimestamp(buf, StrToInt32(date_as_timestamp));
     out.append(buf, end);
+}
+
+std::string RecordName(const RecordRef& record) {
+    std::string name(record.kind);
+    if (record.id.empty()) return name + " bez id w wierszu " + std::to_string(record.row);
+    std::string_view digits = record.id;
+    if (digits.front() == '-') digits.remove_prefix(1);
+    const bool plain = !digits.empty() && stripNonNumeric(digits).size() == digits.size();
+    // Anything but a plain number is quoted, so that it never reads as the message's own words.
+    name += ' ';
+    if (plain) return name.append(QuoteBriefly(record.id));
+    return name.append("\"").append(QuoteBriefly(record.id)).append("\"");
 }
 
 std::string FormatTimestamp(std::int64_t seconds) {

@@ -27,6 +27,19 @@ bool hasDigits(std::string_view str);
 std::string FormatDate(std::string_view date_as_timestamp);
 void appendFormatDate(std::string& out, std::string_view date_as_timestamp);
 
+// A record of one of DRUV's tables, as the message of a value refused in it names it
+// (InRecord): the Polish name of its kind ("naprawa"), its id as read, and its row in
+// the query's result counted from 1.
+struct RecordRef {
+    std::string_view kind;
+    std::string_view id;
+    long row;
+};
+
+// "naprawa 57"; an id that is not a plain decimal number quoted briefly, as in
+// naprawa "5\x0a7"; an empty (NULL) id by its row: "naprawa bez id w wierszu 5".
+std::string RecordName(const RecordRef& record);
+
 // Seconds since the epoch as "YYYY-MM-DD hh:nn:ss", no time-zone conversion.
 std::string FormatTimestamp(std::int64_t seconds);
 

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "errors.h"
 #include "sections.h"
 
 namespace fixora {
@@ -99,65 +100,84 @@ void AppendEmployeeId(std::string& out, std::string_view id) {
     if (out == "0") out.clear();
 }
 
+using FieldBlocks = std::array<FieldBlock, kCustomFields.size()>;
+
+// One order. date_column is set to the date column about to be converted, so that a
+// refused date can be named without any cost to the rows that convert.
+void WriteOrder(ImportWriter& out, const SourceRow& row, const StatusLookup& statuses,
+                const FieldBlocks& field_blocks, std::string& started_at,
+                const char*& date_column) {
+    out.Line(4, "<order>");
+    out.WriteEscapedElement(6, "id", row.text(kId));
+    out.WriteElementWith(6, "rma", [&](std::string& value) {
+        value.append("DRUV/");
+        appendEscaped(value, row.text(kId));
+        if (!row.text(kNumber).empty()) {
+            value.push_back('/');
+            appendEscaped(value, row.text(kNumber));
+        }
+    });
+    out.WriteElement(6, "status_id", statuses.MapStatus(row.text(kStatus), row.text(kStoreStatus)));
+    started_at.clear();
+    date_column = "iAddDate";
+    appendFormatDate(started_at, row.text(kAddDate));
+    out.WriteElement(6, "started_at", started_at);
+    date_column = "iEndDate";
+    out.WriteElementWith(6, "finish_date_estimated",
+                         [&](std::string& value) { appendFormatDate(value, row.text(kEndDate)); });
+    out.WriteElementWith(6, "price_estimated",
+                         [&](std::string& value) { appendDigits(value, row.text(kCost)); });
+    out.WriteEscapedElement(6, "issue", row.text(kDefect));
+    out.Line(6, "<repair_actions>");
+    if (!row.text(kSolution).empty()) {
+        out.Line(8, "<repair_action>");
+        out.WriteEscapedElement(10, "remarks", row.text(kSolution));
+        out.Line(8, "</repair_action>");
+    }
+    out.Line(6, "</repair_actions>");
+    out.WriteEscapedElement(6, "remarks", row.text(kComment));
+    out.WriteEscapedElement(6, "customer_id", row.text(kClientId));
+    out.WriteElementWith(6, "creator_employee_id", [&](std::string& value) {
+        AppendEmployeeId(value, row.text(kSubmitterId));
+    });
+    out.WriteElementWith(6, "assigned_employee_id", [&](std::string& value) {
+        AppendEmployeeId(value, row.text(kTechnicianId));
+    });
+    out.Line(6, "<vendor>Nie określony</vendor>");
+    out.WriteEscapedElement(6, "model", row.text(kHardwareName));
+    out.WriteEscapedElement(6, "serial", row.text(kSerial));
+    out.WriteEscapedElement(6, "kind", row.text(kHardwareType));
+    out.Line(6, row.text(kType) == "1" ? "<warranty>1</warranty>" : "<warranty>0</warranty>");
+    out.Line(6, "<fields>");
+    for (const FieldBlock& block : field_blocks) {
+        out.WriteEscapedBetween(block.before_value, row.text(block.column), block.after_value);
+    }
+    out.Line(6, "</fields>");
+    out.WriteElement(6, "created_at", started_at);
+    out.Line(6, "<deleted_at></deleted_at>");
+    out.Line(4, "</order>");
+}
+
 }  // namespace
 
 void WriteOrders(SectionContext& run) {
     ImportWriter& out = run.writer;
-    static const std::array<FieldBlock, kCustomFields.size()> field_blocks = MakeFieldBlocks();
+    static const FieldBlocks field_blocks = MakeFieldBlocks();
     std::string started_at;
+    const char* date_column = "";
+    long row_number = 0;
 
     run.PerformLog("Naprawy sprzetu...");
     out.Line(2, "<orders>");
     run.source.RunQuery(kOrdersQuery, [&](const SourceRow& row) {
-        out.Line(4, "<order>");
-        out.WriteEscapedElement(6, "id", row.text(kId));
-        out.WriteElementWith(6, "rma", [&](std::string& value) {
-            value.append("DRUV/");
-            appendEscaped(value, row.text(kId));
-            if (!row.text(kNumber).empty()) {
-                value.push_back('/');
-                appendEscaped(value, row.text(kNumber));
-            }
-        });
-        out.WriteElement(6, "status_id",
-                         run.statuses.MapStatus(row.text(kStatus), row.text(kStoreStatus)));
-        started_at.clear();
-        appendFormatDate(started_at, row.text(kAddDate));
-        out.WriteElement(6, "started_at", started_at);
-        out.WriteElementWith(6, "finish_date_estimated", [&](std::string& value) {
-            appendFormatDate(value, row.text(kEndDate));
-        });
-        out.WriteElementWith(6, "price_estimated",
-                             [&](std::string& value) { appendDigits(value, row.text(kCost)); });
-        out.WriteEscapedElement(6, "issue", row.text(kDefect));
-        out.Line(6, "<repair_actions>");
-        if (!row.text(kSolution).empty()) {
-            out.Line(8, "<repair_action>");
-            out.WriteEscapedElement(10, "remarks", row.text(kSolution));
-            out.Line(8, "</repair_action>");
+        ++row_number;
+        try {
+            WriteOrder(out, row, run.statuses, field_blocks, started_at, date_column);
+        } catch (const ConversionError& refused) {
+            // Dates are the only conversions of an order: name the order and the date.
+            throw InRecord(refused, RecordName({"naprawa", row.text(kId), row_number}),
+                           date_column);
         }
-        out.Line(6, "</repair_actions>");
-        out.WriteEscapedElement(6, "remarks", row.text(kComment));
-        out.WriteEscapedElement(6, "customer_id", row.text(kClientId));
-        out.WriteElementWith(6, "creator_employee_id", [&](std::string& value) {
-            AppendEmployeeId(value, row.text(kSubmitterId));
-        });
-        out.WriteElementWith(6, "assigned_employee_id", [&](std::string& value) {
-            AppendEmployeeId(value, row.text(kTechnicianId));
-        });
-        out.Line(6, "<vendor>Nie określony</vendor>");
-        out.WriteEscapedElement(6, "model", row.text(kHardwareName));
-        out.WriteEscapedElement(6, "serial", row.text(kSerial));
-        out.WriteEscapedElement(6, "kind", row.text(kHardwareType));
-        out.Line(6, row.text(kType) == "1" ? "<warranty>1</warranty>" : "<warranty>0</warranty>");
-        out.Line(6, "<fields>");
-        for (const FieldBlock& block : field_blocks) {
-            out.WriteEscapedBetween(block.before_value, row.text(block.column), block.after_value);
-        }
-        out.Line(6, "</fields>");
-        out.WriteElement(6, "created_at", started_at);
-        out.Line(6, "<deleted_at></deleted_at>");
-        out.Line(4, "</order>");
     });
     out.Line(2, "</orders>");
 }

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+
+#include "errors.h"
 
 namespace fixora {
 namespace {
@@ -54,7 +57,13 @@ void PopulateStatusGrid(Source& source, StatusTable& table) {
         const int r = table.AddRow();
         table.SetCell(StatusTable::kDruvId, r, std::string(row.text(kStatusId)));
         table.SetCell(StatusTable::kDruvName, r, std::string(row.text(kDescription)));
-        const std::int32_t druv_id = row.integer(kStatusId);
+        std::int32_t druv_id = 0;
+        try {
+            druv_id = row.integer(kStatusId);
+        } catch (const ConversionError& refused) {
+            // The id itself is the bad value: the row of the grid, where it now shows, names it.
+            throw InRecord(refused, "status w wierszu " + std::to_string(r), "iStatusId");
+        }
         for (const Proposal& proposal : kProposals) {
             if (proposal.druv_id == druv_id) {
                 proposal_id = proposal.fixora_id;

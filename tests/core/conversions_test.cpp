@@ -281,6 +281,41 @@ TEST(ConversionsDate, FormatDateRefusesWhatIsNotAnInteger) {
     EXPECT_EQ(out, "kept");
 }
 
+// A refused date, told where it lies: the value's own message, then its record and column.
+TEST(ConversionsDate, RefusedDateNamesItsRecord) {
+    struct Case {
+        std::string value;
+        RecordRef record;
+        std::string where;  // what follows the value's message
+    };
+    const std::string long_id(100, '7');
+    const std::vector<Case> cases = {
+        {"12a", {"naprawa", "57", 3}, " (naprawa 57, kolumna iEndDate)"},
+        {"", {"naprawa", "-4", 1}, " (naprawa -4, kolumna iEndDate)"},
+        // No id: the row of the query's result names it.
+        {"2147483648", {"naprawa", "", 5}, " (naprawa bez id w wierszu 5, kolumna iEndDate)"},
+        // An id that is not a number is quoted, briefly.
+        {"x", {"naprawa", "5\n7", 2}, " (naprawa \"5\\x0a7\", kolumna iEndDate)"},
+        {"x",
+         {"naprawa", "57, kolumna iAddDate", 2},
+         " (naprawa \"57, kolumna iAddDate\", kolumna iEndDate)"},
+        {"x", {"naprawa", "-", 2}, " (naprawa \"-\", kolumna iEndDate)"},
+        {"x",
+         {"naprawa", long_id, 2},
+         " (naprawa " + long_id.substr(0, 80) + "…, kolumna iEndDate)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            FormatDate(c.value);
+            ADD_FAILURE() << "accepted: " << c.value;
+        } catch (const ConversionError& refused) {
+            const ConversionError told = InRecord(refused, RecordName(c.record), "iEndDate");
+            EXPECT_EQ(std::string(told.what()),
+                      "\"" + c.value + "\" nie jest poprawną liczbą całkowitą" + c.where);
+        }
+    }
+}
+
 TEST(ConversionsDate, LocalNowLayout) {
     const std::string now = LocalNow();
     ASSERT_EQ(now.size(), 19u) << now;

@@ -136,11 +136,17 @@ TEST_P(SqliteExportFaultTest, LeavesNothingBrokenBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, SqliteExportFaultTest,
     ::testing::Values(
+        // A refused value names its order and column.
         MidExportFault{"InvalidStartDate", "update repairs set iAddDate = '12a' where iId = 59",
-                       "\"12a\" nie jest poprawną liczbą całkowitą"},
+                       "\"12a\" nie jest poprawną liczbą całkowitą (naprawa 59, kolumna iAddDate)"},
         MidExportFault{"InvalidEndDate",
                        "update repairs set iEndDate = '2147483648' where iId = 61",
-                       "\"2147483648\" nie jest poprawną liczbą całkowitą"},
+                       "\"2147483648\" nie jest poprawną liczbą całkowitą (naprawa 61, kolumna "
+                       "iEndDate)"},
+        MidExportFault{"NullStartDate", "update repairs set iAddDate = NULL where iId = 60",
+                       "\"\" nie jest poprawną liczbą całkowitą (naprawa 60, kolumna iAddDate)"},
+        MidExportFault{"NullEndDate", "update repairs set iEndDate = NULL where iId = 58",
+                       "\"\" nie jest poprawną liczbą całkowitą (naprawa 58, kolumna iEndDate)"},
         MidExportFault{"MissingTable", "drop table typesconf", "no such table: typesconf"},
         MidExportFault{"MissingColumn", "alter table hardware drop column iStoreStatus",
                        "iStoreStatus"}),

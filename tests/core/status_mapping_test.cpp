@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "errors.h"
@@ -79,14 +80,60 @@ INSTANTIATE_TEST_SUITE_P(
                       ProposalCase{"NoStatuses", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PopulateStatusGridTest, NonIntegerIdStopsTheFillKeepingEarlierRows) {
-    EXPECT_THROW(Fill("create table statusesconf (iStatusId INTEGER, sDescription TEXT);"
-                      "insert into statusesconf values (1,'b'),('b7','zły'),(2,'c');"),
-                 ConversionError);
-    EXPECT_EQ(DataRows(table_),
-              (std::vector<Row>{{"1", "b", "60", "W trakcie naprawy"}, {"b7", "zły", "", ""}}));
+// A DRUV status id that is not an integer stops the fill; the message names the grid
+// row where the refused id now shows.
+struct BadIdCase {
+    const char* name;
+    const char* table;
+    const char* inserts;
+    std::vector<Row> rows;  // kept, the failing one with columns 1 and 2 only
+    std::string message;
+};
+
+void PrintTo(const BadIdCase& c, std::ostream* os) { *os << c.name; }
+
+class BadStatusIdTest : public PopulateStatusGridTest,
+                        public ::testing::WithParamInterface<BadIdCase> {};
+
+TEST_P(BadStatusIdTest, StopsTheFillKeepingEarlierRows) {
+    try {
+        Fill(std::string(GetParam().table) + GetParam().inserts);
+        ADD_FAILURE() << "the fill should fail";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+    EXPECT_EQ(DataRows(table_), GetParam().rows);
     EXPECT_FALSE(source_.SQLTransaction1.Active());
 }
+
+constexpr const char* kIntegerIds =
+    "create table statusesconf (iStatusId INTEGER, sDescription TEXT);";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadStatusIdTest,
+    ::testing::Values(
+        BadIdCase{"NotANumber",
+                  kIntegerIds,
+                  "insert into statusesconf values (1,'b'),('b7','zły'),(2,'c');",
+                  {{"1", "b", "60", "W trakcie naprawy"}, {"b7", "zły", "", ""}},
+                  "\"b7\" nie jest poprawną liczbą całkowitą (status w wierszu 2, kolumna "
+                  "iStatusId)"},
+        BadIdCase{"ControlBytesFirst",
+                  kIntegerIds,
+                  "insert into statusesconf values (CAST(X'310A32' AS TEXT),'n'),(1,'b');",
+                  {{"1\n2", "n", "", ""}},
+                  "\"1\\x0a2\" nie jest poprawną liczbą całkowitą (status w wierszu 1, kolumna "
+                  "iStatusId)"},
+        // In a column not declared integer a NULL is the empty text, no number.
+        BadIdCase{"NullInTextColumn",
+                  "create table statusesconf (iStatusId TEXT, sDescription TEXT);",
+                  "insert into statusesconf values ('0','a'),('5','f'),(NULL,'n');",
+                  {{"0", "a", "30", "Nowe, oczekuje na diagnozę"},
+                   {"5", "f", "100", "Zakończone, czeka na odbiór"},
+                   {"", "n", "", ""}},
+                  "\"\" nie jest poprawną liczbą całkowitą (status w wierszu 3, kolumna "
+                  "iStatusId)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PopulateStatusGridTest, MissingTableLeavesTheTitleRowOnly) {
     EXPECT_THROW(Fill("create table other (x INTEGER);"), DatabaseError);

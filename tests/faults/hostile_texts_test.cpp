@@ -146,10 +146,10 @@ TEST_F(HostileTextsTest, EachValueHasTheEscapedBytes) {
     }
 }
 
-// A date column that is not a number stops the export with a message that quotes
-// the value briefly: at most 80 characters, then "…", control bytes and bytes that
-// are not UTF-8 shown as \xNN, so a huge or binary value neither floods the error
-// report nor cuts it off.
+// A date column that is not a number stops the export with a message that names the
+// order and the column, and quotes the value briefly: at most 80 characters, then "…", control
+// bytes and bytes that are not UTF-8 shown as \xNN, so a huge or binary value neither floods the
+// error report nor cuts it off.
 struct BadDate {
     const char* name;
     std::string sql;      // an SQLite expression for the end date of order 59
@@ -157,6 +157,9 @@ struct BadDate {
 };
 
 void PrintTo(const BadDate& c, std::ostream* os) { *os << c.name; }
+
+// Where the refused value lies, after its message.
+const std::string kOrder59 = " (naprawa 59, kolumna iEndDate)";
 
 class BadDateMessageTest : public ::testing::TestWithParam<BadDate> {};
 
@@ -177,20 +180,21 @@ TEST_P(BadDateMessageTest, QuotesTheValueBriefly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadDateMessageTest,
-    ::testing::Values(BadDate{"TenMegabytes", "replace(hex(zeroblob(5242880)), '0', '7') || 'x'",
-                              "\"" + std::string(80, '7') +
-                                  "…\" nie jest poprawną liczbą całkowitą"},
-                      BadDate{"NulInside", "CAST(X'3132003334' AS TEXT)",
-                              "\"12\\x0034\" nie jest poprawną liczbą całkowitą"},
-                      BadDate{"ControlBytes", "CAST(X'310A1B7F09' AS TEXT)",
-                              "\"1\\x0a\\x1b\\x7f\\x09\" nie jest poprawną liczbą całkowitą"},
-                      BadDate{"NotUtf8", "CAST(X'31FF32' AS TEXT)",
-                              "\"1\\xff2\" nie jest poprawną liczbą całkowitą"},
-                      // Cut after 80 characters, never inside one.
-                      BadDate{"LongPolishText", "replace(hex(zeroblob(50)), '0', 'ą')",
-                              "\"" + Times("ą", 80) + "…\" nie jest poprawną liczbą całkowitą"},
-                      BadDate{"EightyCharacters", "replace(hex(zeroblob(40)), '0', 'ż')",
-                              "\"" + Times("ż", 80) + "\" nie jest poprawną liczbą całkowitą"}),
+    ::testing::Values(
+        BadDate{"TenMegabytes", "replace(hex(zeroblob(5242880)), '0', '7') || 'x'",
+                "\"" + std::string(80, '7') + "…\" nie jest poprawną liczbą całkowitą" + kOrder59},
+        BadDate{"NulInside", "CAST(X'3132003334' AS TEXT)",
+                "\"12\\x0034\" nie jest poprawną liczbą całkowitą" + kOrder59},
+        BadDate{"ControlBytes", "CAST(X'310A1B7F09' AS TEXT)",
+                "\"1\\x0a\\x1b\\x7f\\x09\" nie jest poprawną liczbą całkowitą" + kOrder59},
+        BadDate{"NotUtf8", "CAST(X'31FF32' AS TEXT)",
+                "\"1\\xff2\" nie jest poprawną liczbą całkowitą" + kOrder59},
+        // Cut after 80 characters, never inside one.
+        BadDate{"LongPolishText", "replace(hex(zeroblob(50)), '0', 'ą')",
+                "\"" + Times("ą", 80) + "…\" nie jest poprawną liczbą całkowitą" + kOrder59},
+        BadDate{"EightyCharacters", "replace(hex(zeroblob(40)), '0', 'ż')",
+                "\"" + Times("ż", 80) + "\" nie jest poprawną liczbą całkowitą" + kOrder59},
+        BadDate{"Null", "NULL", "\"\" nie jest poprawną liczbą całkowitą" + kOrder59}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
