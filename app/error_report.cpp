@@ -40,6 +40,15 @@ void ErrorReport::Show(QWidget* parent, const QString& text) {
     if (answer == Answer::EndProgram) QCoreApplication::exit(1);
 }
 
+QString OutOfMemoryText(const char* step) {
+    const QString what =
+        step ? QStringLiteral("Zabrakło pamięci podczas kroku \"%1\".").arg(QString::fromUtf8(step))
+             : QStringLiteral("Zabrakło pamięci.");
+    return what + QStringLiteral(
+                      " Czynność przerwano. Zamknij inne programy, aby zwolnić pamięć, i spróbuj "
+                      "ponownie.");
+}
+
 void ErrorReport::Redirect(Handler handler) { Redirection() = std::move(handler); }
 
 }  // namespace fixora

@@ -3,6 +3,8 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <new>
+#include <utility>
 
 class QWidget;
 
@@ -23,17 +25,30 @@ class ErrorReport {
     static void Redirect(Handler handler);
 };
 
-// Runs the body of one event handler. Nothing it throws may reach Qt's event
-// loop, so every failure ends here, in the error report.
+// The report of memory that ran out in step (the operator's name for it, e.g. "Polącz");
+// a null step names none.
+QString OutOfMemoryText(const char* step);
+
+// Runs the body of one event handler; step names the action for the operator.
+// Nothing it throws may reach Qt's event loop, so every failure ends here, in the
+// error report.
 template <typename Body>
-void RunHandler(QWidget* window, Body&& body) noexcept {
+void RunHandler(QWidget* window, const char* step, Body&& body) noexcept {
     try {
         body();
+    } catch (const std::bad_alloc&) {
+        // Its own text says nothing to a shop owner; the step's memory is freed by now.
+        ErrorReport::Show(window, OutOfMemoryText(step));
     } catch (const std::exception& error) {
         ErrorReport::Show(window, QString::fromUtf8(error.what()));
     } catch (...) {
         ErrorReport::Show(window, QStringLiteral("Nieznany błąd."));
     }
+}
+
+template <typename Body>
+void RunHandler(QWidget* window, Body&& body) noexcept {
+    RunHandler(window, nullptr, std::forward<Body>(body));
 }
 
 }  // namespace fixora

@@ -36,6 +36,8 @@ namespace {
 
 constexpr const char* kSupportedMysql = "MySQL";
 constexpr const char* kSupportedSqlite = "SQLite";
+// How an error report names the grid's handlers: the step's title.
+constexpr const char* kMappingStep = "mapuj dane";
 
 bool IsSupported(const std::string& engine) {
     return engine == kSupportedMysql || engine == kSupportedSqlite;
@@ -196,6 +198,12 @@ void TForm1::BuildGrid() {
                 StringGrid1SelectCell(StringGrid1, current.column(),
                                       StatusGridModel::TableRow(current.row()));
             });
+    // Every fill forgets the row selected before it, as the first fill does: that row number
+    // means another status now, or no row at all.
+    connect(grid_model_.get(), &QAbstractItemModel::modelReset, this, [this] {
+        EditingRow = 0;
+        StringGrid1->selectionModel()->clear();
+    });
     // A double-click anywhere on the grid, headers included, opens the chooser.
     StringGrid1->viewport()->installEventFilter(this);
     titles->viewport()->installEventFilter(this);
@@ -230,7 +238,8 @@ void TForm1::ShowCutOffName(const QPoint& at) {
 }
 
 void TForm1::PerformLog(const std::string& message) {
-    const QString line = QString::fromStdString(message);
+    // Every line passes here, DRUV's texts among them: none may break or forge a line.
+    const QString line = LogText(message);
     QTextCursor end(Memo1->document());
     end.movePosition(QTextCursor::End);
     if (!Memo1->document()->isEmpty() || memo_holds_empty_line_) end.insertBlock();
@@ -277,7 +286,7 @@ void TForm1::UpdateExportButton() {
 }
 
 void TForm1::Button1Click(QObject*) {
-    RunHandler(this, [&] {
+    RunHandler(this, "Przeglądaj", [&] {
         if (!SelectDirectoryDialog1.Execute(this)) return;
         Edit1->setText(SelectDirectoryDialog1.FileName);
         const std::vector<std::string> entries = ListDatabases(DruvFolder());
@@ -296,7 +305,7 @@ void TForm1::Button1Click(QObject*) {
 }
 
 void TForm1::Button3Click(QObject*) {
-    RunHandler(this, [&] {
+    RunHandler(this, "Polącz", [&] {
         // Shown first, so they stay visible whatever fails below.
         GroupBox3->show();
         GroupBox4->show();
@@ -331,14 +340,16 @@ void TForm1::Button3Click(QObject*) {
         PerformLog(
             "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
         source_.BindSource(engine);
+        // Only a filled grid maps the statuses: after a failed fill an export would write every
+        // order's status as -1 and call itself complete.
+        PopulateStatusGrid(source_, statuses_);
         connected_.emplace(folder, entry);
         Button2->setEnabled(true);
-        PopulateStatusGrid(source_, statuses_);
     });
 }
 
 void TForm1::Button2Click(QObject*) {
-    RunHandler(this, [&] {
+    RunHandler(this, "Dalej", [&] {
         last_export_complete_ = false;
         const std::string engine = ResolveSection().engine;
         if (!IsSupported(engine)) {
@@ -361,11 +372,11 @@ void TForm1::Button2Click(QObject*) {
 }
 
 void TForm1::StringGrid1SelectCell(QObject*, int, int row) {
-    RunHandler(this, [&] { EditingRow = row; });
+    RunHandler(this, kMappingStep, [&] { EditingRow = row; });
 }
 
 void TForm1::StringGrid1DblClick(QObject*) {
-    RunHandler(this, [&] {
+    RunHandler(this, kMappingStep, [&] {
         if (!Form2) return;
         Form2->OnClose = [this](QObject* sender, CloseAction& action) {
             AssignStatus(sender, action);
@@ -377,7 +388,7 @@ void TForm1::StringGrid1DblClick(QObject*) {
 }
 
 void TForm1::AssignStatus(QObject*, CloseAction&) {
-    RunHandler(this, [&] {
+    RunHandler(this, kMappingStep, [&] {
         // Row 0 is the title row: a choice made before any data row was selected goes nowhere.
         if (EditingRow <= 0 || !Form2) return;
         statuses_.SetCell(StatusTable::kFixoraId, EditingRow, std::to_string(Form2->StatusId));

@@ -1,6 +1,8 @@
 // The wizard's windows on an SQLite DRUV database, driven as an operator would.
 #include "wizard.h"
 
+#include <sqlite3.h>
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
@@ -13,14 +15,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "display_text.h"
 #include "error_report.h"
@@ -89,6 +95,22 @@ QByteArray Order57WithStatus(const char* status_id) {
            status_id + "</status_id>\r\n";
 }
 
+// A second program holding DRUV's SQLite database with BEGIN EXCLUSIVE: no one reads it
+// until the lock is given up (destroyed).
+class ExclusiveLock {
+  public:
+    explicit ExclusiveLock(const std::string& path) {
+        sqlite3* handle = nullptr;
+        const int rc = sqlite3_open(path.c_str(), &handle);
+        db_.reset(handle);
+        if (rc != SQLITE_OK || sqlite3_exec(handle, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr))
+            qFatal("cannot lock %s", path.c_str());
+    }
+
+  private:
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_{nullptr, sqlite3_close};
+};
+
 }  // namespace
 
 class WizardTest : public QObject {
@@ -121,6 +143,12 @@ class WizardTest : public QObject {
     void StatusNameShowsWholeAsTooltip();
     void WindowCarriesTheLogo();
     void GridModelIsConsistent();
+    void EveryFillForgetsTheSelectedRow_data();
+    void EveryFillForgetsTheSelectedRow();
+    void LogLineStaysOneLine_data();
+    void LogLineStaysOneLine();
+    void OutOfMemorySaysWhichStep_data();
+    void OutOfMemorySaysWhichStep();
 
   private:
     void Run(const QString& step);
@@ -133,6 +161,7 @@ class WizardTest : public QObject {
     std::unique_ptr<TempDir> work_;
     std::unique_ptr<fixora::test::WorkingDirectoryScope> in_work_;
     std::unique_ptr<Wizard> wizard_;
+    std::unique_ptr<ExclusiveLock> lock_;
     QWidgetList windows_before_;
 };
 
@@ -182,6 +211,7 @@ void WizardTest::init() {
 }
 
 void WizardTest::cleanup() {
+    lock_.reset();
     wizard_.reset();
     in_work_.reset();
     work_.reset();
@@ -262,7 +292,8 @@ void WizardTest::BrowsingAppendsTheEntries() {
 }
 
 // Steps: "browse shop|other|two", "pick N", "type TEXT", "clear" (no entry selected),
-// "connect", "export", "change two" (its config.ini: entry 0 becomes unsupported).
+// "connect", "export", "change two" (its config.ini: entry 0 becomes unsupported),
+// "lock two"/"unlock" (another program holds two's druv.db with BEGIN EXCLUSIVE, or lets go).
 void WizardTest::Run(const QString& step) {
     const QString argument = step.section(QLatin1Char(' '), 1);
     if (step == QLatin1String("browse shop")) return wizard_->Browse(shop_->path());
@@ -272,6 +303,11 @@ void WizardTest::Run(const QString& step) {
         return fixora::test::WriteFile(
             *two_ / "config.ini", "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=Firebird\n");
     }
+    if (step == QLatin1String("lock two")) {
+        lock_ = std::make_unique<ExclusiveLock>(*two_ / "druv.db");
+        return;
+    }
+    if (step == QLatin1String("unlock")) return lock_.reset();
     if (step.startsWith(QLatin1String("pick "))) return wizard_->Choose(argument.toInt());
     if (step.startsWith(QLatin1String("type "))) return wizard_->Type(argument);
     if (step == QLatin1String("clear")) return wizard_->Choose(-1);
@@ -313,7 +349,7 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("missing status table")
         << QStringList{"browse shop", "pick 3", "connect"}
         << (ConnectLog("db_3", "Bez statusów", "SQLite") << kReady)
-        << QStringList{"no such table: statusesconf"} << true << 0 << 5;
+        << QStringList{"no such table: statusesconf"} << false << 0 << 5;
     QTest::newRow("failed connect after a good one")
         << QStringList{"browse shop", "pick 0", "connect", "pick 4", "connect"}
         << (shop_connected + ConnectLog("db_4", "Zły port", "MySQL"))
@@ -396,6 +432,13 @@ void WizardTest::ExportReadsTheChosenEntry_data() {
         << connected + QStringList{"browse two", "export"} << true << shop;
     QTest::newRow("another folder")
         << connected + QStringList{"browse other", "export"} << false << QString();
+    // The connect itself succeeds, the grid's status query does not: no mapping to export with.
+    QTest::newRow("database locked while connecting")
+        << QStringList{"browse two", "pick 0", "lock two", "connect", "unlock", "export"} << false
+        << QString();
+    QTest::newRow("connect again after the lock")
+        << QStringList{"browse two", "pick 0", "lock two", "connect", "unlock", "connect", "export"}
+        << true << shop;
     QTest::newRow("never connected")
         << QStringList{"browse two", "pick 0", "export"} << false << QString();
 }
@@ -714,6 +757,139 @@ void WizardTest::GridModelIsConsistent() {
                       QPoint(8, wizard_->chooser().RadioButton16->height() / 2));
     QTest::mouseClick(wizard_->chooser().Button1, Qt::LeftButton);
     QCOMPARE(wizard_->Cell(3, 3), QStringLiteral("91"));
+}
+
+void WizardTest::EveryFillForgetsTheSelectedRow_data() {
+    QTest::addColumn<QString>("folder");
+    // The entry connected after row 5 of entry 0's grid was clicked.
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("dataRows");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("the same entry again") << QStringLiteral("shop") << 0 << 6 << 0;
+    QTest::newRow("an entry with fewer rows") << QStringLiteral("two") << 1 << 1 << 0;
+    QTest::newRow("a fill that fails") << QStringLiteral("shop") << 3 << 0 << 1;
+}
+
+void WizardTest::EveryFillForgetsTheSelectedRow() {
+    QFETCH(QString, folder);
+    QFETCH(int, entry);
+    QFETCH(int, dataRows);
+    QFETCH(int, errors);
+    fixora::TForm1& form = wizard_->form();
+    fixora::TForm2& chooser = wizard_->chooser();
+    Run(QStringLiteral("browse ") + folder);
+    wizard_->Choose(0);
+    wizard_->Connect();
+    wizard_->ClickRow(5);
+    QCOMPARE(form.EditingRow, 5);
+
+    wizard_->Choose(entry);
+    wizard_->Connect();
+    QCOMPARE(wizard_->DataRows(), dataRows);
+    QCOMPARE(wizard_->errors().size(), errors);
+    QCOMPARE(form.EditingRow, 0);
+    QVERIFY(!form.StringGrid1->selectionModel()->currentIndex().isValid());
+    QVERIFY(!form.StringGrid1->selectionModel()->hasSelection());
+    QStringList before;
+    for (int row = 0; row <= wizard_->DataRows(); ++row) {
+        for (int column = 0; column < fixora::StatusTable::kColumns; ++column)
+            before << wizard_->Cell(column, row);
+    }
+
+    // Opened from the title row, the chooser has no row of this grid to write into.
+    wizard_->DoubleClickTitleRow();
+    QVERIFY(chooser.isVisible());
+    QTest::mouseClick(chooser.RadioButton16, Qt::LeftButton, {},
+                      QPoint(8, chooser.RadioButton16->height() / 2));
+    QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+    QStringList after;
+    for (int row = 0; row <= wizard_->DataRows(); ++row) {
+        for (int column = 0; column < fixora::StatusTable::kColumns; ++column)
+            after << wizard_->Cell(column, row);
+    }
+    QCOMPARE(after, before);
+    QCOMPARE(wizard_->errors().size(), errors);
+}
+
+void WizardTest::LogLineStaysOneLine_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fixed text") << QByteArray(
+                                       "Polaczono z baza, program gotowy do eksportu. "
+                                       "Nacisnij przycisk Dalej aby zacząć")
+                                << QStringLiteral(
+                                       "Polaczono z baza, program gotowy do eksportu. "
+                                       "Nacisnij przycisk Dalej aby zacząć");
+    QTest::newRow("forged closing lines")
+        << QByteArray("Wersja bazy:9.9\r\nZakonczono\n-----\nDane eksportu znajduja sie w pliku: x")
+        << QStringLiteral(
+               "Wersja bazy:9.9\\x0d\\x0aZakonczono\\x0a-----\\x0aDane eksportu znajduja sie "
+               "w pliku: x");
+    QTest::newRow("terminal escapes") << QByteArray("Typ: \x1b[2J\x1b]0;x\x07SQLite\x7f")
+                                      << QStringLiteral("Typ: \\x1b[2J\\x1b]0;x\\x07SQLite\\x7f");
+    QTest::newRow("tab, form feed and nul")
+        << QByteArray("a\tb\fc\0d", 7) << QStringLiteral("a\\x09b\\x0cc\\x00d");
+    // CSI and NEL as C1 characters; the line and paragraph separators break lines in the panel.
+    QTest::newRow("C1 and separators")
+        << QByteArray(
+               "a\xc2\x9b"
+               "2Jb\xc2\x85"
+               "c\xe2\x80\xa8"
+               "d\xe2\x80\xa9"
+               "e")
+        << QStringLiteral("a\\xc2\\x9b2Jb\\xc2\\x85c\\xe2\\x80\\xa8d\\xe2\\x80\\xa9e");
+    QTest::newRow("not UTF-8") << QByteArray("Wersja bazy:2\xb3\xff")
+                               << QStringLiteral("Wersja bazy:2\\xb3\\xff");
+    QTest::newRow("Polish letters and emoji")
+        << QByteArray("Polaczenie: Zażółć gęślą jaźń \xc2\xa0\xf0\x9f\x91\x8d")
+        << QStringLiteral("Polaczenie: Zażółć gęślą jaźń \u00a0\U0001F44D");
+}
+
+void WizardTest::LogLineStaysOneLine() {
+    QFETCH(QByteArray, message);
+    QFETCH(QString, shown);
+    fixora::TForm1& form = wizard_->form();
+    QSignalSpy logged(&form, &fixora::TForm1::Logged);
+    form.PerformLog(message.toStdString());
+    QCOMPARE(form.Memo1->document()->blockCount(), 1);
+    QCOMPARE(form.Memo1->document()->firstBlock().text(), shown);
+    QCOMPARE(logged.size(), 1);
+    // What the headless runner prints.
+    QCOMPARE(logged.at(0).at(0).toString(), shown);
+}
+
+void WizardTest::OutOfMemorySaysWhichStep_data() {
+    QTest::addColumn<QStringList>("steps");
+    // The log line whose writing runs out of memory.
+    QTest::addColumn<QString>("failingLine");
+    QTest::addColumn<QString>("error");
+    const QString advice = QStringLiteral(
+        " Czynność przerwano. Zamknij inne programy, aby zwolnić pamięć, i spróbuj "
+        "ponownie.");
+    QTest::newRow("Polącz") << QStringList{"browse two", "pick 0", "connect"}
+                            << QStringLiteral("Typ: SQLite")
+                            << QStringLiteral("Zabrakło pamięci podczas kroku \"Polącz\".") +
+                                   advice;
+    QTest::newRow("Dalej") << QStringList{"browse two", "pick 0", "connect", "export"}
+                           << QStringLiteral("Klienci...")
+                           << QStringLiteral("Zabrakło pamięci podczas kroku \"Dalej\".") + advice;
+}
+
+void WizardTest::OutOfMemorySaysWhichStep() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, failingLine);
+    QFETCH(QString, error);
+    fixora::TForm1& form = wizard_->form();
+    QObject::connect(&form, &fixora::TForm1::Logged, &form, [&](const QString& line) {
+        if (line == failingLine) throw std::bad_alloc();
+    });
+    for (const QString& step : steps) Run(step);
+    QCOMPARE(wizard_->errors(), QStringList{error});
+    QCOMPARE(wizard_->Log().constLast(), failingLine);
+    QVERIFY(!form.LastExportComplete());
+    // The window goes on; no import file, not even a part of one.
+    QVERIFY(form.isVisible());
+    QCOMPARE(work_->List(), std::vector<std::string>());
 }
 
 QTEST_MAIN(WizardTest)

@@ -146,6 +146,95 @@ TEST_F(HostileTextsTest, EachValueHasTheEscapedBytes) {
     }
 }
 
+// DRUV's texts in log lines (the version, the entry's description, the engine): one line
+// stays one line on the runner's output, its control characters and bytes that are not
+// UTF-8 shown as \xNN; valid UTF-8 stays as it is.
+struct HostileLogLine {
+    const char* name;
+    std::string version;      // the bytes of DRUV's newest version
+    std::string description;  // the entry's description in config.ini
+    std::string shown_version;
+    std::string shown_description;
+};
+
+void PrintTo(const HostileLogLine& c, std::ostream* os) { *os << c.name; }
+
+std::string SqliteText(const std::string& bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += kHex[static_cast<unsigned char>(c) >> 4];
+        hex += kHex[static_cast<unsigned char>(c) & 15];
+    }
+    return "CAST(X'" + hex + "' AS TEXT)";
+}
+
+class HostileLogLineTest : public ::testing::TestWithParam<HostileLogLine> {};
+
+TEST_P(HostileLogLineTest, StaysOneLine) {
+    TempDir druv;
+    TempDir work;
+    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    test::ExecuteSqlite(druv / "druv.db",
+                        "insert into version values (" + SqliteText(GetParam().version) + ", 999)");
+    test::WriteFile(druv / "config.ini", "[db_0]\r\ndescription=" + GetParam().description +
+                                             "\r\ndatabase=druv.db\r\nengine=SQLite\r\n"
+                                             "dbfile=druv.db\r\n");
+    const faults::RunResult run =
+        faults::RunHeadless(druv.path(), GetParam().description + ": druv.db", {work.path()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> progress = test::kExportLog;
+    progress.at(1) = "Wersja bazy:" + GetParam().shown_version;
+    EXPECT_EQ(
+        run.lines(),
+        test::Concat(test::Concat(test::ConnectLog("db_0", GetParam().shown_description, "SQLite"),
+                                  progress),
+                     test::ClosingLines(work.path())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HostileLogLineTest,
+    ::testing::Values(
+        // A whole closing block, as if the export had ended there.
+        HostileLogLine{"ForgedClosingLines",
+                       "9.9\r\nZakonczono\n" + std::string(54, '-') +
+                           "\nDane eksportu znajduja sie w pliku: /tmp/x.xml",
+                       "Sklep",
+                       "9.9\\x0d\\x0aZakonczono\\x0a" + std::string(54, '-') +
+                           "\\x0aDane eksportu znajduja sie w pliku: /tmp/x.xml",
+                       "Sklep"},
+        HostileLogLine{"TerminalEscapes", "\x1b[2J\x1b]0;x\x07\x7f", "Sklep\x1b[31m",
+                       "\\x1b[2J\\x1b]0;x\\x07\\x7f", "Sklep\\x1b[31m"},
+        // CSI and NEL as C1 characters, the line and paragraph separators.
+        HostileLogLine{"C1AndSeparators",
+                       "a\xc2\x9b"
+                       "2Jb\xc2\x85"
+                       "c\xe2\x80\xa8"
+                       "d\xe2\x80\xa9",
+                       "Sklep", "a\\xc2\\x9b2Jb\\xc2\\x85c\\xe2\\x80\\xa8d\\xe2\\x80\\xa9",
+                       "Sklep"},
+        HostileLogLine{"NotUtf8", "2\xff", "Sklep", "2\\xff", "Sklep"},
+        // Kept as they are: the description as Windows-1250 decodes it.
+        HostileLogLine{"PolishLetters", "Zażółć gęślą jaźń 👍", "Serwis g\xb3\xf3wny",
+                       "Zażółć gęślą jaźń 👍", "Serwis główny"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An engine DRUV never writes is unsupported; both lines that name it stay one line each.
+TEST(HostileEngineTest, StaysOneLine) {
+    TempDir druv;
+    TempDir work;
+    test::WriteFile(
+        druv / "config.ini",
+        "[db_0]\r\ndescription=Sklep\r\ndatabase=druv.db\r\nengine=SQ\tLite\x1b[0m\xc2\x9b\r\n");
+    const faults::RunResult run = faults::RunHeadless(druv.path(), "Sklep: druv.db", {work.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines(),
+              test::Concat(
+                  test::ConnectLog("db_0", "Sklep", "SQ\\x09Lite\\x1b[0m\\xc2\\x9b", false),
+                  {"Blad: nie wspieramy bazy tego typu \"SQ\\x09Lite\\x1b[0m\\xc2\\x9b\" , proszę "
+                   "kontaktowac sie z pomoc@fixora.online"}));
+}
+
 // A date column that is not a number stops the export with a message that names the
 // order and the column, and quotes the value briefly: at most 80 characters, then "…", control
 // bytes and bytes that are not UTF-8 shown as \xNN, so a huge or binary value neither floods the
