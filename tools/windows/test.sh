@@ -216,6 +216,11 @@ echo "== the installer, silently, into a folder of its own"
 checks=$((checks + 1))
 setup=$(echo "$build"/fixora-druv-export-*-win64-setup.exe)
 installed=$work/installed
+desktop_files() {
+    find "$HOME/.local/share/applications" "$HOME/.local/share/icons" \
+        "$HOME/.local/share/desktop-directories" "$HOME/.config/menus" 2>/dev/null | sort
+}
+desktop_before=$(desktop_files)
 # (Wine says on standard error that Z: has no volume label.)
 wine "$setup" /S "/D=$(windows_path "$installed")" 2>/dev/null || fail "the installer exited with $?"
 for file in fixora-druv-export.exe headless-export.exe Qt6Widgets.dll platforms/qwindows.dll \
@@ -235,6 +240,8 @@ for _ in $(seq 1 50); do
 done
 [ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | tr '\n' ' ')"
 [ ! -e "${start_menu[0]}" ] || fail "the uninstaller left the Start-menu folder"
+[ "$(desktop_files)" = "$desktop_before" ] ||
+    fail "the installer changed the Linux desktop's menus: $(diff <(echo "$desktop_before") <(desktop_files) | tr '\n' ' ')"
 
 # Checks with a failure count once, as failed.
 failing_checks=$(grep -c . <<<"$(printf '%s\n' "${failures[@]}" | sort -u)" || true)

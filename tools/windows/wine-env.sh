@@ -4,7 +4,9 @@
 #   FIXORA_WINEPREFIX   the prefix (default ~/.cache/fixora-windows/wine)
 export WINEPREFIX=${FIXORA_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/fixora-windows/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# winemenubuilder would copy every Start-menu entry and icon the installer test makes
+# into the Linux desktop's menus in the user's home, where nothing removes them.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=}
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     DISPLAY='' wine wineboot -i </dev/null >/dev/null 2>&1 || true
