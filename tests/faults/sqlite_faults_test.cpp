@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +36,32 @@ const std::string kEarlierImport = "an earlier import file\r\n";
 
 void FullDatabase(const std::string& path) {
     test::CreateSqliteDatabase(path, {"druv_schema.sql", "druv_fixture.sql"});
+}
+
+// A save that DRUV did not finish: a writer killed in the middle of a transaction large
+// enough to reach the file, its undo left in druv.db-journal.
+void HotJournalDatabase(const std::string& path) {
+    FullDatabase(path);
+    test::ExecuteSqlite(path,
+                        "create table filler (x TEXT); with recursive n(i) as (select 1 union all "
+                        "select i + 1 from n where i < 4000) "
+                        "insert into filler select printf('%.500c', 'x') from n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        // A small cache, so that the change is written into druv.db before the commit.
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=DELETE; PRAGMA cache_size=10; BEGIN;"
+                     "update filler set x = 'y' || x; update clients set sFName = 'X';",
+                     nullptr, nullptr, nullptr);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
 }
 
 struct SqliteFault {
@@ -65,10 +92,21 @@ const SqliteFault kFaults[] = {
          ::chmod(db.c_str(), 0600);
      },
      true, false, false, "unable to open database file"},
-    {"LockedByWriter", FullDatabase, false, true, true, "database is locked"},
+    {"LockedByWriter", FullDatabase, false, true, true,
+     "/druv.db\" i trzyma ją zablokowaną; spróbuj ponownie za chwilę (5)"},
     // Opened read-only: nothing is created, the connect fails before the ready line.
     {"MissingDatabase", [](const std::string&) {}, false, false, false,
      "unable to open database file"},
+    // Opening either would never end.
+    {"Fifo", [](const std::string& db) { ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0); }, false, false,
+     false, "/druv.db\": nie jest zwykłym plikiem"},
+    {"Device", [](const std::string& db) { std::filesystem::create_symlink("/dev/zero", db); },
+     false, false, false, "/druv.db\": nie jest zwykłym plikiem"},
+    // In a folder the operator may not write; the connection only reads, so even the
+    // owner could not roll it back (the in-process twin runs as root).
+    {"HotJournal", HotJournalDatabase, true, false, true,
+     "/druv.db-journal\"), a ten program tylko czyta i nie może go cofnąć: uruchom raz DRUV, "
+     "aby naprawił bazę, i spróbuj ponownie; nie usuwaj pliku \""},
 };
 
 class SqliteFaultTest : public ::testing::TestWithParam<SqliteFault> {
@@ -92,6 +130,8 @@ TEST_P(SqliteFaultTest, HeadlessRunnerReportsIt) {
     if (GetParam().writer) writer = std::make_unique<faults::SqliteWriter>(druv_ / "druv.db");
     RunOptions options{work_.path()};
     options.as_nobody = GetParam().as_nobody;
+    // A runner that waits for ever (a FIFO's writer) is ended and fails the case.
+    options.wrapper = "timeout -s KILL 60";
     const faults::RunResult run = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
     writer.reset();
 
@@ -130,7 +170,8 @@ TEST_P(SqliteFaultWhileOpenTest, LeavesNoLock) {
 
 // Root reads every file, so the unreadable file has no in-process twin.
 INSTANTIATE_TEST_SUITE_P(Faults, SqliteFaultWhileOpenTest,
-                         ::testing::Values(kFaults[0], kFaults[1], kFaults[3], kFaults[4]),
+                         ::testing::Values(kFaults[0], kFaults[1], kFaults[3], kFaults[4],
+                                           kFaults[7]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A writer that finishes within the connection's wait does not make the connect fail.
