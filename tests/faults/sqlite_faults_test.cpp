@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "errors.h"
@@ -236,6 +238,103 @@ TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
     }
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
+}
+
+// DRUV saving a new client and a repair of that client from its own connection, as
+// DRUV does: it waits for a lock as long as it must and tells when it began to wait.
+class DruvSave {
+  public:
+    explicit DruvSave(const std::string& path) : path_(path) {}
+    ~DruvSave() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    // Starts the save and returns once it has either landed or met a lock.
+    void StartAndWait() {
+        thread_ = std::thread([this] { Save(); });
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(30), [this] { return waiting_ || done_; });
+    }
+    // Waits for the save's end; true when it was committed.
+    bool Landed() {
+        if (thread_.joinable()) thread_.join();
+        return landed_;
+    }
+    bool Waited() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return waiting_;
+    }
+
+  private:
+    static int OnBusy(void* self, int attempt) {
+        auto* save = static_cast<DruvSave*>(self);
+        {
+            const std::lock_guard<std::mutex> lock(save->mutex_);
+            save->waiting_ = true;
+        }
+        save->changed_.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return attempt < 6000 ? 1 : 0;
+    }
+
+    void Save() {
+        sqlite3* raw = nullptr;
+        sqlite3_open(path_.c_str(), &raw);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+        sqlite3_busy_handler(db.get(), OnBusy, this);
+        const int rc =
+            sqlite3_exec(db.get(),
+                         "BEGIN IMMEDIATE;"
+                         "insert into clients (iId, sFName, sSName) values (6, 'Nowy', "
+                         "'Klient');"
+                         "insert into repairs (iId, sNum, iAddDate, iEndDate, iClientId, "
+                         "iSubmitterId, iTechnicanId, iStatus, iType) "
+                         "values (63, 'R/63', 0, 0, 6, 0, 0, 0, 0);"
+                         "COMMIT;",
+                         nullptr, nullptr, nullptr);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            landed_ = rc == SQLITE_OK;
+            done_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    std::string path_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool waiting_ = false;
+    bool done_ = false;
+    bool landed_ = false;
+};
+
+// A save between the customers and the orders waits until the export has read the
+// orders, so the file holds neither the new client nor its repair: every order's
+// customer is in it. The save lands afterwards.
+TEST(SqliteSnapshotTest, ASaveDuringTheExportWaitsForItsEnd) {
+    TempDir druv;
+    TempDir work;
+    FullDatabase(druv / "druv.db");
+    Source source;
+    StatusTable statuses;
+    test::ConnectSqlite(source, statuses, druv.path());
+    DruvSave save(druv / "druv.db");
+    {
+        test::WorkingDirectoryScope in(work.path());
+        ASSERT_TRUE(PerformExport(
+            source, statuses,
+            [&](const std::string& line) {
+                if (line == "Naprawy sprzetu...") save.StartAndWait();
+            },
+            test::kExportMoment));
+    }
+    EXPECT_TRUE(save.Waited());
+    EXPECT_TRUE(save.Landed());
+    EXPECT_TRUE(test::ReadFile(work / kImportFileName) ==
+                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_FALSE(source.SQLTransaction1.Active());
+    EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
 }
 
 // Name, size and a hash of every file under root, folders included, so a test can
