@@ -189,13 +189,18 @@ bool IsOtherThanRegularFile(const std::string& path) {
 #else
 // Asked of the open file, not of the name; opened without blocking, so that a FIFO
 // does not wait for a writer here. What cannot be opened is left to SQLite to report.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 bool IsOtherThanRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) return false;
     struct stat info {};
-    const bool other = ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode);
-    ::close(fd);
-    return other;
+    return ::fstat(file.fd, &info) == 0 && !S_ISREG(info.st_mode);
 }
 #endif
 
