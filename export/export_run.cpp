@@ -23,12 +23,18 @@ std::optional<std::string> PerformExport(Source& source, const StatusTable& stat
         SectionContext run{source, writer, PerformLog, now_s, lookup};
         writer.Line(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
         writer.Line(0, "<import>");
-        WriteHeader(run);
-        WriteEmployees(run);
-        WriteCustomers(run);
-        WriteDictionaries(run);
-        WriteFields(run);
-        WriteOrders(run);
+        {
+            // One read for every section: an order's customer is in the same file even
+            // when DRUV saves a new client and its repair in the middle of the export.
+            ReadSnapshot snapshot(source);
+            WriteHeader(run);
+            WriteEmployees(run);
+            WriteCustomers(run);
+            WriteDictionaries(run);
+            WriteFields(run);
+            WriteOrders(run);
+            snapshot.End();
+        }
         writer.Line(0, "</import>");
         writer.Commit();
         return path;

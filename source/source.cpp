@@ -8,30 +8,61 @@
 namespace fixora {
 
 void SqlTransaction::Bind(Connection* connection) {
-    if (active_) throw DatabaseError("Nie można zmienić bazy danych aktywnej transakcji");
+    if (Active()) throw DatabaseError("Nie można zmienić bazy danych aktywnej transakcji");
     connection_ = connection;
 }
 
 void SqlTransaction::StartTransaction() {
     if (!connection_) throw DatabaseError("Transakcja nie ma bazy danych");
     if (active_) throw DatabaseError("Transakcja jest już aktywna");
-    connection_->Execute("BEGIN");
+    // Inside the snapshot nothing is sent: a BEGIN would end MySQL's snapshot (an
+    // implicit commit) and SQLite refuses a transaction within a transaction.
+    if (!snapshot_) connection_->Execute("BEGIN");
     active_ = true;
 }
 
 void SqlTransaction::Commit() {
     if (!active_) return;
-    connection_->Execute("COMMIT");
+    if (!snapshot_) connection_->Execute("COMMIT");
     active_ = false;
 }
 
 void SqlTransaction::Rollback() noexcept {
-    if (!active_) return;
+    if (!active_ && !snapshot_) return;
     active_ = false;
+    snapshot_ = false;
     try {
         if (connection_->IsOpen()) connection_->Execute("ROLLBACK");
     } catch (const Error&) {
         // A lost connection has already ended the transaction on the server.
+    }
+}
+
+void SqlTransaction::StartSnapshot(const std::vector<std::string>& statements) {
+    if (!connection_) throw DatabaseError("Transakcja nie ma bazy danych");
+    if (active_ || snapshot_) throw DatabaseError("Transakcja jest już aktywna");
+    // Marked first, so that a failure part-way is rolled back like any other.
+    snapshot_ = true;
+    try {
+        for (const std::string& statement : statements) connection_->Execute(statement);
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
+void SqlTransaction::CommitSnapshot() {
+    // A failed cycle has rolled the snapshot back: what was read after it was not
+    // one read.
+    if (!snapshot_) throw DatabaseError("Odczyt bazy danych został przerwany przed końcem");
+    if (active_) throw DatabaseError("Transakcja jest jeszcze aktywna");
+    snapshot_ = false;
+    try {
+        connection_->Execute("COMMIT");
+    } catch (...) {
+        snapshot_ = true;
+        Rollback();
+        throw;
     }
 }
 
@@ -84,6 +115,20 @@ void Source::BindSource(const std::string& engine) {
     SQLTransaction1.Bind(connection);
     SQLQuery1.Bind(connection);
 }
+
+void Source::StartReadSnapshot() {
+    if (SQLTransaction1.Database() == &MySQLConnection1) {
+        // The snapshot is consistent only under REPEATABLE READ, whatever the server's
+        // default; set for this one transaction.
+        SQLTransaction1.StartSnapshot({"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ",
+                                       "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"});
+    } else {
+        // Deferred: the first query takes the read lock, and it stays until the end.
+        SQLTransaction1.StartSnapshot({"BEGIN"});
+    }
+}
+
+ReadSnapshot::ReadSnapshot(Source& source) : source_(source) { source_.StartReadSnapshot(); }
 
 template <typename Body>
 void Source::Cycle(const std::string& sql, Body&& body) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "connection.h"
 #include "mysql_connection.h"
@@ -25,20 +26,28 @@ struct SourceValues {
     std::string dbfile;
 };
 
-// The one transaction; bound to one connection at a time.
+// The one transaction; bound to one connection at a time. While a snapshot is held,
+// every cycle joins the snapshot's transaction instead of starting its own.
 class SqlTransaction {
   public:
     void Bind(Connection* connection);
     Connection* Database() const { return connection_; }
-    bool Active() const { return active_; }
+    bool Active() const { return active_ || snapshot_; }
     void StartTransaction();
     void Commit();
+    // Ends the snapshot too, so a failed cycle leaves no lock whatever its caller does.
     // Never throws: used on the way out of a failed cycle.
     void Rollback() noexcept;
+
+    // Runs statements, which start one transaction that the cycles until
+    // CommitSnapshot join.
+    void StartSnapshot(const std::vector<std::string>& statements);
+    void CommitSnapshot();
 
   private:
     Connection* connection_ = nullptr;
     bool active_ = false;
+    bool snapshot_ = false;
 };
 
 // The one query, tied to the transaction.
@@ -82,12 +91,32 @@ class Source {
     // The same cycle for the first row only; false when there is none.
     bool RunFirstRow(const std::string& sql, const RowHandler& on_row);
 
+    // Starts the read that ReadSnapshot holds, on the connection bound last.
+    void StartReadSnapshot();
+
   private:
     Connection* ConnectionFor(const std::string& engine);
     template <typename Body>
     void Cycle(const std::string& sql, Body&& body);
 
     SourceRow row_;
+};
+
+// One read of DRUV's database across many cycles: every cycle from its creation to
+// End() sees the data as they were at the first of them, whatever DRUV saves
+// meanwhile. SQLite: one read transaction, so a writer waits until it ends; MySQL:
+// one consistent snapshot (InnoDB tables only). Without End() (a failure on the way),
+// the transaction is rolled back, so no transaction or lock outlives the object.
+class ReadSnapshot {
+  public:
+    explicit ReadSnapshot(Source& source);
+    ~ReadSnapshot() { source_.SQLTransaction1.Rollback(); }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    void End() { source_.SQLTransaction1.CommitSnapshot(); }
+
+  private:
+    Source& source_;
 };
 
 }  // namespace fixora

@@ -4,6 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <filesystem>
+#include <system_error>
+#else
+#include <fcntl.h>
+#endif
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -56,11 +63,37 @@ std::string WalExplanation(sqlite3* db, int code) {
            std::to_string(code) + ")";
 }
 
+std::string DatabasePath(sqlite3* db) {
+    const char* name = sqlite3_db_filename(db, "main");
+    return name ? name : "";
+}
+
+// A save that DRUV did not finish (it crashed, or the computer went off) leaves its
+// undo in the -journal file; only a connection that may write can roll it back. Its
+// file must stay: without it the database is broken for good.
+std::string HotJournalExplanation(sqlite3* db, int code) {
+    if (code != SQLITE_READONLY_ROLLBACK) return {};
+    const std::string path = DatabasePath(db);
+    return "Baza SQLite \"" + path + "\" ma niedokończony zapis DRUV (plik \"" + path +
+           "-journal\"), a ten program tylko czyta i nie może go cofnąć: uruchom raz DRUV, "
+           "aby naprawił bazę, i spróbuj ponownie; nie usuwaj pliku \"" +
+           path + "-journal\" (" + std::to_string(code) + ")";
+}
+
+// DRUV holds the database locked for longer than the busy timeout: it is saving.
+std::string BusyExplanation(sqlite3* db, int code) {
+    if ((code & 0xff) != SQLITE_BUSY) return {};
+    return "DRUV używa teraz bazy SQLite \"" + DatabasePath(db) +
+           "\" i trzyma ją zablokowaną; spróbuj ponownie za chwilę (" + std::to_string(code) + ")";
+}
+
 [[noreturn]] void Fail(sqlite3* db, const std::string& context) {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
     if (db) {
-        const std::string explanation = WalExplanation(db, code);
-        if (!explanation.empty()) throw DatabaseError(explanation);
+        for (const auto explain : {WalExplanation, HotJournalExplanation, BusyExplanation}) {
+            const std::string explanation = explain(db, code);
+            if (!explanation.empty()) throw DatabaseError(explanation);
+        }
     }
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     throw DatabaseError(context + ": " + message + " (" + std::to_string(code) + ")");
@@ -145,6 +178,32 @@ class SqliteCursor : public Cursor {
     std::vector<std::array<char, 24>> digits_;
 };
 
+#ifdef _WIN32
+bool IsOtherThanRegularFile(const std::string& path) {
+    // Paths are UTF-8; the narrow functions would take them in the ANSI code page.
+    const std::filesystem::path native(std::u8string(path.begin(), path.end()));
+    std::error_code error;
+    const auto status = std::filesystem::status(native, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+#else
+// Asked of the open file, not of the name; opened without blocking, so that a FIFO
+// does not wait for a writer here. What cannot be opened is left to SQLite to report.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool IsOtherThanRegularFile(const std::string& path) {
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) return false;
+    struct stat info {};
+    return ::fstat(file.fd, &info) == 0 && !S_ISREG(info.st_mode);
+}
+#endif
+
 }  // namespace
 
 void SqliteCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
@@ -152,6 +211,11 @@ void SqliteCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db)
 void SqliteConnection::Open(const std::string& path) {
     Close();
     path_ = path;
+    // SQLite would block for ever opening a FIFO, and read a device without end.
+    if (IsOtherThanRegularFile(path)) {
+        throw DatabaseError("Nie można otworzyć bazy SQLite \"" + path +
+                            "\": nie jest zwykłym plikiem");
+    }
     sqlite3* raw = nullptr;
     // Only read: DRUV's files are never written (a WAL database is not checkpointed
     // into druv.db on the way out) and a missing file is not created. One thread uses

@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "errors.h"
@@ -35,6 +38,32 @@ const std::string kEarlierImport = "an earlier import file\r\n";
 
 void FullDatabase(const std::string& path) {
     test::CreateSqliteDatabase(path, {"druv_schema.sql", "druv_fixture.sql"});
+}
+
+// A save that DRUV did not finish: a writer killed in the middle of a transaction large
+// enough to reach the file, its undo left in druv.db-journal.
+void HotJournalDatabase(const std::string& path) {
+    FullDatabase(path);
+    test::ExecuteSqlite(path,
+                        "create table filler (x TEXT); with recursive n(i) as (select 1 union all "
+                        "select i + 1 from n where i < 4000) "
+                        "insert into filler select printf('%.500c', 'x') from n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        // A small cache, so that the change is written into druv.db before the commit.
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=DELETE; PRAGMA cache_size=10; BEGIN;"
+                     "update filler set x = 'y' || x; update clients set sFName = 'X';",
+                     nullptr, nullptr, nullptr);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
 }
 
 struct SqliteFault {
@@ -65,10 +94,21 @@ const SqliteFault kFaults[] = {
          ::chmod(db.c_str(), 0600);
      },
      true, false, false, "unable to open database file"},
-    {"LockedByWriter", FullDatabase, false, true, true, "database is locked"},
+    {"LockedByWriter", FullDatabase, false, true, true,
+     "/druv.db\" i trzyma ją zablokowaną; spróbuj ponownie za chwilę (5)"},
     // Opened read-only: nothing is created, the connect fails before the ready line.
     {"MissingDatabase", [](const std::string&) {}, false, false, false,
      "unable to open database file"},
+    // Opening either would never end.
+    {"Fifo", [](const std::string& db) { ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0); }, false, false,
+     false, "/druv.db\": nie jest zwykłym plikiem"},
+    {"Device", [](const std::string& db) { std::filesystem::create_symlink("/dev/zero", db); },
+     false, false, false, "/druv.db\": nie jest zwykłym plikiem"},
+    // In a folder the operator may not write; the connection only reads, so even the
+    // owner could not roll it back (the in-process twin runs as root).
+    {"HotJournal", HotJournalDatabase, true, false, true,
+     "/druv.db-journal\"), a ten program tylko czyta i nie może go cofnąć: uruchom raz DRUV, "
+     "aby naprawił bazę, i spróbuj ponownie; nie usuwaj pliku \""},
 };
 
 class SqliteFaultTest : public ::testing::TestWithParam<SqliteFault> {
@@ -92,6 +132,8 @@ TEST_P(SqliteFaultTest, HeadlessRunnerReportsIt) {
     if (GetParam().writer) writer = std::make_unique<faults::SqliteWriter>(druv_ / "druv.db");
     RunOptions options{work_.path()};
     options.as_nobody = GetParam().as_nobody;
+    // A runner that waits for ever (a FIFO's writer) is ended and fails the case.
+    options.wrapper = "timeout -s KILL 60";
     const faults::RunResult run = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
     writer.reset();
 
@@ -130,7 +172,8 @@ TEST_P(SqliteFaultWhileOpenTest, LeavesNoLock) {
 
 // Root reads every file, so the unreadable file has no in-process twin.
 INSTANTIATE_TEST_SUITE_P(Faults, SqliteFaultWhileOpenTest,
-                         ::testing::Values(kFaults[0], kFaults[1], kFaults[3], kFaults[4]),
+                         ::testing::Values(kFaults[0], kFaults[1], kFaults[3], kFaults[4],
+                                           kFaults[7]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A writer that finishes within the connection's wait does not make the connect fail.
@@ -195,6 +238,103 @@ TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
     }
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
+}
+
+// DRUV saving a new client and a repair of that client from its own connection, as
+// DRUV does: it waits for a lock as long as it must and tells when it began to wait.
+class DruvSave {
+  public:
+    explicit DruvSave(const std::string& path) : path_(path) {}
+    ~DruvSave() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    // Starts the save and returns once it has either landed or met a lock.
+    void StartAndWait() {
+        thread_ = std::thread([this] { Save(); });
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(30), [this] { return waiting_ || done_; });
+    }
+    // Waits for the save's end; true when it was committed.
+    bool Landed() {
+        if (thread_.joinable()) thread_.join();
+        return landed_;
+    }
+    bool Waited() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return waiting_;
+    }
+
+  private:
+    static int OnBusy(void* self, int attempt) {
+        auto* save = static_cast<DruvSave*>(self);
+        {
+            const std::lock_guard<std::mutex> lock(save->mutex_);
+            save->waiting_ = true;
+        }
+        save->changed_.notify_all();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return attempt < 6000 ? 1 : 0;
+    }
+
+    void Save() {
+        sqlite3* raw = nullptr;
+        sqlite3_open(path_.c_str(), &raw);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+        sqlite3_busy_handler(db.get(), OnBusy, this);
+        const int rc =
+            sqlite3_exec(db.get(),
+                         "BEGIN IMMEDIATE;"
+                         "insert into clients (iId, sFName, sSName) values (6, 'Nowy', "
+                         "'Klient');"
+                         "insert into repairs (iId, sNum, iAddDate, iEndDate, iClientId, "
+                         "iSubmitterId, iTechnicanId, iStatus, iType) "
+                         "values (63, 'R/63', 0, 0, 6, 0, 0, 0, 0);"
+                         "COMMIT;",
+                         nullptr, nullptr, nullptr);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            landed_ = rc == SQLITE_OK;
+            done_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    std::string path_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool waiting_ = false;
+    bool done_ = false;
+    bool landed_ = false;
+};
+
+// A save between the customers and the orders waits until the export has read the
+// orders, so the file holds neither the new client nor its repair: every order's
+// customer is in it. The save lands afterwards.
+TEST(SqliteSnapshotTest, ASaveDuringTheExportWaitsForItsEnd) {
+    TempDir druv;
+    TempDir work;
+    FullDatabase(druv / "druv.db");
+    Source source;
+    StatusTable statuses;
+    test::ConnectSqlite(source, statuses, druv.path());
+    DruvSave save(druv / "druv.db");
+    {
+        test::WorkingDirectoryScope in(work.path());
+        ASSERT_TRUE(PerformExport(
+            source, statuses,
+            [&](const std::string& line) {
+                if (line == "Naprawy sprzetu...") save.StartAndWait();
+            },
+            test::kExportMoment));
+    }
+    EXPECT_TRUE(save.Waited());
+    EXPECT_TRUE(save.Landed());
+    EXPECT_TRUE(test::ReadFile(work / kImportFileName) ==
+                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_FALSE(source.SQLTransaction1.Active());
+    EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
 }
 
 // Name, size and a hash of every file under root, folders included, so a test can

@@ -81,6 +81,64 @@ TEST_F(MysqlExportTest, ConnectingAgainReadsTheSecondDatabase) {
     EXPECT_EQ(statuses_.Cell(3, 1), "91");
 }
 
+// DRUV saving a new client and a repair of that client between the customers and the
+// orders: the save commits at once, and the export, reading one snapshot, holds
+// neither, so every order's customer is in the file. Also on a server whose default
+// isolation level would give each query its own view.
+class MysqlSnapshotTest : public MysqlExportTest,
+                          public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        Forget();
+        test::ExecuteMariadbAdmin(
+            server_, std::string("SET GLOBAL TRANSACTION ISOLATION LEVEL ") + GetParam());
+    }
+    void TearDown() override {
+        test::ExecuteMariadbAdmin(server_,
+                                  "SET GLOBAL TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+        Forget();
+    }
+    void Forget() {
+        test::ExecuteMariadbAdmin(server_, "delete from " + server_.database +
+                                               ".repairs where iId = 63; delete from " +
+                                               server_.database + ".clients where iId = 6;");
+    }
+};
+
+TEST_P(MysqlSnapshotTest, ASaveDuringTheExportIsNotInTheFile) {
+    Connect(ReaderValues(server_));
+    const std::string save =
+        "insert into " + server_.database +
+        ".clients (iId, sFName, sSName) values (6, 'Nowy', 'Klient');"
+        "insert into " +
+        server_.database +
+        ".repairs (iId, sNum, iAddDate, iEndDate, iClientId, iSubmitterId, "
+        "iTechnicanId, iStatus, iType) values (63, 'R/63', 0, 0, 6, 0, 0, 0, 0);";
+    {
+        test::WorkingDirectoryScope in(work_.path());
+        ASSERT_TRUE(PerformExport(
+            source_, statuses_,
+            [&](const std::string& line) {
+                if (line == "Naprawy sprzetu...") test::ExecuteMariadbAdmin(server_, save);
+            },
+            test::kExportMoment));
+    }
+    EXPECT_TRUE(test::ReadFile(work_ / kImportFileName) ==
+                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_FALSE(source_.SQLTransaction1.Active());
+    // The save was there all along, for any query after the export.
+    EXPECT_TRUE(source_.RunFirstRow("select iClientId from repairs where iId = 63",
+                                    [](const SourceRow& row) { EXPECT_EQ(row.text(0), "6"); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Isolation, MysqlSnapshotTest,
+                         ::testing::Values("REPEATABLE READ", "READ COMMITTED"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
 struct ConnectFault {
     const char* name;
     void (*change)(SourceValues&);
