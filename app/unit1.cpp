@@ -275,8 +275,9 @@ TForm1::ChosenSection TForm1::ResolveSection() const {
     ChosenSection chosen;
     chosen.folder = DruvFolder();
     chosen.entry = SelectedEntry();
-    chosen.ini_section_index = FindSection(chosen.folder, chosen.entry);
-    chosen.engine = ReadSectionValue(chosen.folder, chosen.ini_section_index, "engine");
+    chosen.config = Catalogue::Read(chosen.folder);
+    chosen.ini_section_index = chosen.config.FindSection(chosen.entry);
+    chosen.engine = chosen.config.ReadSectionValue(chosen.ini_section_index, "engine");
     return chosen;
 }
 
@@ -289,7 +290,14 @@ void TForm1::Button1Click(QObject*) {
     RunHandler(this, "Przeglądaj", [&] {
         if (!SelectDirectoryDialog1.Execute(this)) return;
         Edit1->setText(SelectDirectoryDialog1.FileName);
-        const std::vector<std::string> entries = ListDatabases(DruvFolder());
+        // Another folder: whatever fails below, "Dalej" must not export the one before.
+        UpdateExportButton();
+        const Catalogue config = Catalogue::Read(DruvFolder());
+        if (!config.Found()) {
+            throw ConfigError("W folderze DRUV nie ma pliku config.ini: " + DruvFolder() +
+                              "\nWybierz folder, w którym jest zainstalowany DRUV.Serwis.");
+        }
+        const std::vector<std::string> entries = config.ListDatabases();
         // Qt selects the first entry put into an empty list; the operator has chosen nothing yet.
         const bool was_empty = ComboBox1->count() == 0;
         const QString typed = ComboBox1->currentText();
@@ -311,11 +319,11 @@ void TForm1::Button3Click(QObject*) {
         GroupBox4->show();
         connected_.reset();
         Button2->setEnabled(false);
-        const auto [folder, entry, ini_section_index, engine] = ResolveSection();
+        const auto [folder, entry, config, ini_section_index, engine] = ResolveSection();
         PerformLog("Sekcja: " + ini_section_index);
         PerformLog(
             "Polaczenie: " +
-            DisplayText(ReadSectionValue(folder, ini_section_index, "description")).toStdString());
+            DisplayText(config.ReadSectionValue(ini_section_index, "description")).toStdString());
         PerformLog("Typ: " + engine);
         if (!IsSupported(engine)) {
             PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine +
@@ -323,8 +331,9 @@ void TForm1::Button3Click(QObject*) {
             return;
         }
         SourceValues values;
+        values.section = ini_section_index;
         const auto read = [&](const char* key) {
-            return ReadSectionValue(folder, ini_section_index, key);
+            return config.ReadSectionValue(ini_section_index, key);
         };
         if (engine == kSupportedMysql) {
             values.database = read("database");

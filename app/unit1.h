@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "catalogue.h"
 #include "folder_chooser.h"
 #include "source.h"
 #include "status_table.h"
@@ -85,10 +86,12 @@ class TForm1 : public QWidget {
     // The bytes of the entry chosen in step 2, or none (nothing chosen, or only typed text).
     std::optional<std::string> ChosenEntry() const;
     std::string SelectedEntry() const;
-    // The chosen entry's config.ini section and engine, read afresh on every click.
+    // The chosen entry's config.ini section and engine, read afresh on every click; the
+    // click's other values come from the same reading.
     struct ChosenSection {
         std::string folder;
         std::string entry;
+        Catalogue config;
         std::string ini_section_index;
         std::string engine;
     };

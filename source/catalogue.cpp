@@ -1,54 +1,84 @@
 #include "catalogue.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "file_paths.h"
-#include "ini_file.h"
 
 namespace fixora {
 namespace {
 
 constexpr int kLastDatabaseIndex = 10;
 
-IniFile LoadConfig(const std::string& folder) {
-    return IniFile::Load(JoinPath(folder, "config.ini"));
-}
-
 std::string DatabaseSection(int index) { return "db_" + std::to_string(index); }
 
-std::string EntryText(const IniFile& config, const std::string& section) {
-    return config.Value(section, "description") + ": " + config.Value(section, "database");
+// Only these are ever looked at; a config.ini of millions of other sections then costs
+// no more than reading its bytes.
+const std::vector<std::string>& DatabaseSections() {
+    static const std::vector<std::string> sections = [] {
+        std::vector<std::string> names;
+        for (int index = 0; index <= kLastDatabaseIndex; ++index)
+            names.push_back(DatabaseSection(index));
+        return names;
+    }();
+    return sections;
 }
 
 }  // namespace
 
-std::string ReadSectionValue(const std::string& folder, const std::string& section,
-                             const std::string& key) {
-    // Read afresh every time: the operator may edit config.ini while the tool runs.
-    return LoadConfig(folder).Value(section, key);
+Catalogue Catalogue::Read(const std::string& folder) {
+    Catalogue catalogue;
+    catalogue.path_ = JoinPath(folder, "config.ini");
+    std::optional<IniFile> config = IniFile::LoadIfPresent(catalogue.path_, DatabaseSections());
+    if (config) {
+        catalogue.found_ = true;
+        catalogue.config_ = std::move(*config);
+    }
+    return catalogue;
 }
 
-std::vector<std::string> ListDatabases(const std::string& folder) {
-    const IniFile config = LoadConfig(folder);
+std::string Catalogue::ReadSectionValue(const std::string& section, const std::string& key) const {
+    return config_.Value(section, key);
+}
+
+std::vector<std::string> Catalogue::ListDatabases() const {
     std::vector<std::string> entries;
     for (int index = 0; index <= kLastDatabaseIndex; ++index) {
         const std::string section = DatabaseSection(index);
-        if (config.Value(section, "description").empty()) continue;
-        entries.push_back(EntryText(config, section));
+        const std::string description = ReadSectionValue(section, "description");
+        if (description.empty()) continue;
+        entries.push_back(description + ": " + ReadSectionValue(section, "database"));
     }
     return entries;
 }
 
-std::string FindSection(const std::string& folder, const std::string& entry) {
-    const IniFile config = LoadConfig(folder);
+std::string Catalogue::FindSection(const std::string& entry) const {
     // Every index is compared, described or not, and a later match replaces an
     // earlier one; this mirrors how DRUV itself resolves the chosen entry.
     std::string found;
     for (int index = 0; index <= kLastDatabaseIndex; ++index) {
         const std::string section = DatabaseSection(index);
-        if (EntryText(config, section) == entry) found = section;
+        if (ReadSectionValue(section, "description") + ": " +
+                ReadSectionValue(section, "database") ==
+            entry)
+            found = section;
     }
     return found;
+}
+
+std::string ReadSectionValue(const std::string& folder, const std::string& section,
+                             const std::string& key) {
+    // Any section, not only the database ones the catalogue keeps.
+    return IniFile::Load(JoinPath(folder, "config.ini")).Value(section, key);
+}
+
+std::vector<std::string> ListDatabases(const std::string& folder) {
+    return Catalogue::Read(folder).ListDatabases();
+}
+
+std::string FindSection(const std::string& folder, const std::string& entry) {
+    return Catalogue::Read(folder).FindSection(entry);
 }
 
 }  // namespace fixora

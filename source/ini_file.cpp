@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <unordered_set>
+#include <utility>
 
 #ifdef _WIN32
 #include <filesystem>
@@ -38,10 +38,18 @@ std::string_view Trim(std::string_view text) {
 // Only A-Z fold; every other byte, including letters outside ASCII, is compared as is.
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) c = FoldAscii(c);
-    return folded;
+// FNV-1a over the folded bytes, so that names equal to SameName hash alike.
+std::size_t FoldedHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(FoldAscii(c));
+        hash *= 1099511628211ULL;
+    }
+    // FNV's low bits, which pick the slot, vary little between names like "s1" and "s2".
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDULL;
+    hash ^= hash >> 33;
+    return static_cast<std::size_t>(hash);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -62,6 +70,27 @@ ConfigError ReadError(const std::string& path, int error) {
 
 ConfigError NotARegularFile(const std::string& path) {
     return ConfigError("Nie można odczytać pliku \"" + path + "\": nie jest zwykłym plikiem");
+}
+
+// Notepad's "Unicode": two bytes a character; read as DRUV's one-byte text it would hold
+// no section at all. The encoding's name, or none.
+const char* Utf16Encoding(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE")) return "UTF-16 LE";
+    if (bytes.starts_with("\xFE\xFF")) return "UTF-16 BE";
+    // Without a byte order mark: the first two characters, one-byte ones (a section
+    // header starts with "["), each with a NUL byte beside it.
+    if (bytes.size() < 4) return nullptr;
+    const auto nul = [&](std::size_t i) { return bytes[i] == '\0'; };
+    if (!nul(0) && nul(1) && !nul(2) && nul(3)) return "UTF-16 LE";
+    if (nul(0) && !nul(1) && nul(2) && !nul(3)) return "UTF-16 BE";
+    return nullptr;
+}
+
+ConfigError WrittenInUtf16(const std::string& path, const char* encoding) {
+    return ConfigError("Nie można odczytać pliku \"" + path + "\": jest zapisany w kodowaniu " +
+                       encoding +
+                       ", a DRUV zapisuje config.ini po jednym bajcie na znak; zapisz go "
+                       "ponownie w kodowaniu ANSI lub UTF-8");
 }
 
 ConfigError TooLarge(const std::string& path) {
@@ -117,6 +146,7 @@ bool ReadConfig(const std::string& path, std::string& bytes) {
     // Devices such as /dev/zero never end.
     if (!S_ISREG(info.st_mode)) throw NotARegularFile(path);
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxConfigSize) throw TooLarge(path);
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
@@ -135,18 +165,26 @@ bool ReadConfig(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-IniFile IniFile::Parse(std::string_view bytes) {
+IniFile IniFile::Parse(std::string_view bytes, const std::vector<std::string>& only) {
+    return ParseOwned(std::string(bytes), only);
+}
+
+IniFile IniFile::ParseOwned(std::string owned, const std::vector<std::string>& only) {
+    const auto kept = [&only](std::string_view name) {
+        if (only.empty()) return true;
+        for (const std::string& wanted : only) {
+            if (SameName(name, wanted)) return true;
+        }
+        return false;
+    };
+    IniFile ini;
+    ini.text_ = std::make_unique<std::string>(std::move(owned));
+    std::string_view bytes = *ini.text_;
     if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
 
-    IniFile ini;
-    // Folded names seen so far, so that a later duplicate is dropped at once and
-    // lookups only ever meet the first occurrence.
-    std::unordered_set<std::string> sectionNames;
-    std::unordered_set<std::string> keyNames;
     // The section receiving keys; none before the first header and under a duplicate one.
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t current = kNone;
-
+    // Its keys are all kept: a lookup meets the first of a name first.
+    Section* current = nullptr;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         std::size_t end = bytes.find_first_of("\r\n", pos);
@@ -158,40 +196,72 @@ IniFile IniFile::Parse(std::string_view bytes) {
         if (line.empty() || line.front() == ';') continue;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             const std::string_view name = line.substr(1, line.size() - 2);
-            if (sectionNames.insert(Folded(name)).second) {
-                ini.sections_.push_back(Section{std::string(name), {}});
-                current = ini.sections_.size() - 1;
-                keyNames.clear();
-            } else {
-                current = kNone;
-            }
+            current = kept(name) ? ini.Add(name) : nullptr;
             continue;
         }
-        if (current == kNone) continue;
+        if (!current) continue;
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        const std::string_view key = Trim(line.substr(0, equals));
-        if (!keyNames.insert(Folded(key)).second) continue;
-        ini.sections_[current].entries.push_back(
-            Entry{std::string(key), std::string(Trim(line.substr(equals + 1)))});
+        ini.entries_.push_back(Entry{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))});
+        current->end = static_cast<std::uint32_t>(ini.entries_.size());
     }
     return ini;
 }
 
-IniFile IniFile::Load(const std::string& path) {
+const IniFile::Section* IniFile::Find(std::string_view name, std::size_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Section& section = sections_[slots_[slot] - 1];
+        if (section.hash == hash && SameName(section.name, name)) return &section;
+    }
+    return nullptr;
+}
+
+IniFile::Section* IniFile::Add(std::string_view name) {
+    const std::size_t hash = FoldedHash(name);
+    if (Find(name, hash)) return nullptr;
+    // At most half full, so that probes stay short.
+    if (2 * (sections_.size() + 1) > slots_.size()) Grow();
+    const auto here = static_cast<std::uint32_t>(entries_.size());
+    sections_.push_back(Section{name, here, here, hash});
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(sections_.size());
+    return &sections_.back();
+}
+
+void IniFile::Grow() {
+    std::vector<std::uint32_t> slots(slots_.empty() ? 16 : 2 * slots_.size(), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        std::size_t slot = sections_[i].hash & mask;
+        while (slots[slot] != 0) slot = (slot + 1) & mask;
+        slots[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+    slots_ = std::move(slots);
+}
+
+std::optional<IniFile> IniFile::LoadIfPresent(const std::string& path,
+                                              const std::vector<std::string>& only) {
     std::string bytes;
-    if (!ReadConfig(path, bytes)) return IniFile{};
-    return Parse(bytes);
+    if (!ReadConfig(path, bytes)) return std::nullopt;
+    if (const char* encoding = Utf16Encoding(bytes)) throw WrittenInUtf16(path, encoding);
+    return ParseOwned(std::move(bytes), only);
+}
+
+IniFile IniFile::Load(const std::string& path, const std::vector<std::string>& only) {
+    std::optional<IniFile> ini = LoadIfPresent(path, only);
+    return ini ? std::move(*ini) : IniFile{};
 }
 
 std::string IniFile::Value(std::string_view section, std::string_view key) const {
     if (section.empty()) return {};
-    for (const Section& candidate : sections_) {
-        if (!SameName(candidate.name, section)) continue;
-        for (const Entry& entry : candidate.entries) {
-            if (SameName(entry.key, key)) return entry.value;
-        }
-        return {};
+    const Section* found = Find(section, FoldedHash(section));
+    if (!found) return {};
+    for (std::size_t i = found->first; i < found->end; ++i) {
+        if (SameName(entries_[i].key, key)) return std::string(entries_[i].value);
     }
     return {};
 }

@@ -1,5 +1,8 @@
 #include "source.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "errors.h"
 #include "file_paths.h"
 #include "quote_briefly.h"
@@ -83,6 +86,61 @@ Connection* Source::ConnectionFor(const std::string& engine) {
     throw DatabaseError("Nieobsługiwany rodzaj bazy danych \"" + engine + "\"");
 }
 
+namespace {
+
+// A bad value of config.ini is named by its key and section, so the operator finds it.
+std::string KeyInSection(const char* key, const std::string& section) {
+    return std::string("Klucz ") + key + " w sekcji " + section + " pliku config.ini: ";
+}
+
+std::int32_t MysqlPort(const SourceValues& values) {
+    if (values.port.empty()) {
+        throw ConversionError(KeyInSection("port", values.section) +
+                              "brak wartości (numer portu serwera MySQL, np. 3306)");
+    }
+    std::int32_t port = 0;
+    try {
+        port = StrToInt32(values.port);
+    } catch (const ConversionError& error) {
+        throw ConversionError(KeyInSection("port", values.section) + error.what());
+    }
+    // Checked before any connection: the client library would cut it to 16 bits.
+    if (port < 0 || port > 65535) {
+        throw ConversionError(KeyInSection("port", values.section) + "port serwera MySQL \"" +
+                              QuoteBriefly(values.port) + "\" jest poza zakresem 0–65535");
+    }
+    return port;
+}
+
+bool IsFolder(const std::string& path) {
+#ifdef _WIN32
+    // Paths are UTF-8; the narrow form would take them in the ANSI code page.
+    const std::filesystem::path native(std::u8string(path.begin(), path.end()));
+#else
+    const std::filesystem::path native(path);
+#endif
+    std::error_code error;
+    return std::filesystem::is_directory(native, error);
+}
+
+// The SQLite file that dbfile names. An empty dbfile or one naming a folder would reach
+// SQLite as a folder, which answers only "disk I/O error".
+std::string SqliteFile(const SourceValues& values) {
+    if (values.dbfile.empty()) {
+        throw ConfigError(KeyInSection("dbfile", values.section) +
+                          "brak wartości (plik bazy SQLite, względem folderu DRUV)");
+    }
+    const std::string path = JoinPath(values.folder, values.dbfile);
+    if (IsFolder(path)) {
+        throw ConfigError(KeyInSection("dbfile", values.section) + "\"" +
+                          QuoteBriefly(values.dbfile) + "\" wskazuje folder \"" + path +
+                          "\", a nie plik bazy SQLite");
+    }
+    return path;
+}
+
+}  // namespace
+
 void Source::OpenSource(const std::string& engine, const SourceValues& values) {
     Connection* connection = ConnectionFor(engine);
     // Closing a connection also ends whatever the query and transaction did on it.
@@ -96,17 +154,11 @@ void Source::OpenSource(const std::string& engine, const SourceValues& values) {
         MySQLConnection1.HostName = values.hostname;
         MySQLConnection1.Password = values.password;
         MySQLConnection1.UserName = values.username;
-        const std::int32_t port = StrToInt32(values.port);
-        // Checked before any connection: the client library would cut it to 16 bits.
-        if (port < 0 || port > 65535) {
-            throw ConversionError("Port serwera MySQL \"" + QuoteBriefly(values.port) +
-                                  "\" jest poza zakresem 0–65535");
-        }
-        MySQLConnection1.Port = static_cast<std::uint32_t>(port);
+        MySQLConnection1.Port = static_cast<std::uint32_t>(MysqlPort(values));
         MySQLConnection1.Open();
     } else {
         SQLite3Connection1.Close();
-        SQLite3Connection1.Open(JoinPath(values.folder, values.dbfile));
+        SQLite3Connection1.Open(SqliteFile(values));
     }
 }
 

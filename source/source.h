@@ -15,6 +15,8 @@ namespace fixora {
 
 // The connection values of one config.ini section.
 struct SourceValues {
+    // The section they were read from, for the messages about a bad value.
+    std::string section;
     // MySQL
     std::string database;
     std::string hostname;

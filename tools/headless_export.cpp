@@ -20,7 +20,6 @@
 #include <system_error>
 
 #include "error_report.h"
-#include "file_paths.h"
 #include "operator_steps.h"
 #include "product.h"
 #include "unit1.h"
@@ -60,15 +59,12 @@ std::string Argument([[maybe_unused]] char** argv, int i) {
 #endif
 }
 
-// Where the window would list nothing and say nothing, a script needs to hear why.
+// The folder chooser offers only folders that exist; a script may name any. A folder
+// without config.ini is reported by the window's own "Przeglądaj".
 bool CheckFolder(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(NativePath(folder), error)) {
         std::cerr << "Folder DRUV nie istnieje: " << folder << '\n';
-        return false;
-    }
-    if (!std::filesystem::exists(NativePath(fixora::JoinPath(folder, "config.ini")), error)) {
-        std::cerr << "W folderze DRUV nie ma pliku config.ini: " << folder << '\n';
         return false;
     }
     return true;

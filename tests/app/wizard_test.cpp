@@ -66,6 +66,14 @@ QString ClosingLine(const std::string& working_directory) {
     return QString::fromStdString(fixora::test::ClosingLine(working_directory));
 }
 
+// The error report of "Przeglądaj" on a folder without config.ini.
+QString MissingConfig(const std::string& folder) {
+    return QStringLiteral(
+               "W folderze DRUV nie ma pliku config.ini: %1\nWybierz folder, w którym jest "
+               "zainstalowany DRUV.Serwis.")
+        .arg(QString::fromStdString(folder));
+}
+
 // Far wider than its column of 150 pixels.
 const std::string kLongStatus = "Czeka na części od dostawcy z zagranicy, zamówione u producenta";
 
@@ -124,6 +132,8 @@ class WizardTest : public QObject {
     void StepsAlongAWholeRun();
     void ClosingLineNamesTheWorkingDirectoryOfTheClick();
     void BrowsingAppendsTheEntries();
+    void FolderWithoutConfigIsReported();
+    void ConnectReadsConfigOnce();
     void FailureHandling_data();
     void FailureHandling();
     void ExportReadsTheChosenEntry_data();
@@ -288,7 +298,49 @@ void WizardTest::BrowsingAppendsTheEntries() {
     QCOMPARE(form.Edit1->text(), QString::fromStdString(shop_->path()));
     QCOMPARE(form.SelectDirectoryDialog1.FileName, QString::fromStdString(shop_->path()));
     QCOMPARE(form.ComboBox1->count(), 10);
+    QCOMPARE(wizard_->errors(), QStringList{MissingConfig(empty_->path())});
+}
+
+void WizardTest::FolderWithoutConfigIsReported() {
+    fixora::TForm1& form = wizard_->form();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QVERIFY(form.Button2->isEnabled());
+
+    wizard_->Browse(empty_->path());
+    QCOMPARE(wizard_->errors(), QStringList{MissingConfig(empty_->path())});
+    QCOMPARE(form.Edit1->text(), QString::fromStdString(empty_->path()));
+    // The entries of the folder before stay; the export no longer matches the folder.
+    QCOMPARE(form.ComboBox1->count(), 5);
+    QVERIFY(!form.Button2->isEnabled());
+
+    // A config.ini without any described section still lists nothing, silently.
+    TempDir undescribed;
+    fixora::test::WriteFile(undescribed / "config.ini", "[db_0]\ndatabase=druv.db\n");
+    wizard_->Browse(undescribed.path());
+    QCOMPARE(wizard_->errors().size(), 1);
+    QCOMPARE(form.ComboBox1->count(), 5);
+}
+
+// "Polącz" looks everything up in one reading of config.ini: a change in the middle of the
+// click (here as its first log line appears) is seen by the next click, not half by this one.
+void WizardTest::ConnectReadsConfigOnce() {
+    wizard_->Browse(two_->path());
+    wizard_->Choose(0);
+    const QMetaObject::Connection rewrite =
+        QObject::connect(&wizard_->form(), &fixora::TForm1::Logged, [this](const QString& line) {
+            if (line != QLatin1String("Sekcja: db_0")) return;
+            fixora::test::WriteFile(
+                *two_ / "config.ini",
+                "[db_0]\ndescription=Inna\ndatabase=druv.db\nengine=SQLite\ndbfile=druga.db\n");
+        });
+    wizard_->Connect();
+    QObject::disconnect(rewrite);
     QCOMPARE(wizard_->errors(), QStringList());
+    QCOMPARE(wizard_->Log(), ConnectLog("db_0", "Sklep", "SQLite") << kReady);
+    // The grid of druv.db, not of druga.db.
+    QCOMPARE(wizard_->DataRows(), 6);
 }
 
 // Steps: "browse shop|other|two", "pick N", "type TEXT", "clear" (no entry selected),

@@ -165,7 +165,85 @@ TEST(IniFileTest, EveryReadSeesTheCurrentFile) {
     EXPECT_EQ(ReadSectionValue(folder.path(), "db_0", "database"), "new.db");
 }
 
+// Notepad's "Unicode": refused with the file and its encoding, never read as no sections.
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Utf16(const std::string& text, bool big_endian) {
+    std::string out;
+    for (char c : text) out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+class IniEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(IniEncodingTest, Utf16IsRefused) {
+    TempFolder folder;
+    folder.WriteConfig(GetParam().bytes);
+    try {
+        ListDatabases(folder.path());
+        FAIL() << "no ConfigError";
+    } catch (const ConfigError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Nie można odczytać pliku \"" + folder.ConfigPath() +
+                      "\": jest zapisany w kodowaniu " + GetParam().encoding +
+                      ", a DRUV zapisuje config.ini po jednym bajcie na znak; zapisz go ponownie "
+                      "w kodowaniu ANSI lub UTF-8");
+    }
+}
+
+const std::string kDescribed = "[db_0]\r\ndescription=Sklep\r\ndatabase=druv.db\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniEncodingTest,
+    ::testing::Values(
+        EncodingCase{"LittleEndianWithBom", "\xFF\xFE" + Utf16(kDescribed, false), "UTF-16 LE"},
+        EncodingCase{"LittleEndian", Utf16(kDescribed, false), "UTF-16 LE"},
+        EncodingCase{"BigEndianWithBom", "\xFE\xFF" + Utf16(kDescribed, true), "UTF-16 BE"},
+        EncodingCase{"BigEndian", Utf16(kDescribed, true), "UTF-16 BE"},
+        // Only two bytes of a character: NUL beside every one-byte character.
+        EncodingCase{"LittleEndianComment", Utf16(";x\r\n" + kDescribed, false), "UTF-16 LE"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- The database catalogue ---------------------------------------------------
+
+// One reading serves one action: it answers from the file as it was read, and the
+// next reading sees the file as it is then.
+TEST(CatalogueTest, OneReadingAnswersFromTheFileAsRead) {
+    TempFolder folder;
+    EXPECT_FALSE(Catalogue::Read(folder.path()).Found());
+    folder.WriteConfig(kDescribed + "engine=SQLite\r\n");
+    const Catalogue read = Catalogue::Read(folder.path());
+    folder.WriteConfig("[db_3]\r\ndescription=Inny\r\ndatabase=inny.db\r\n");
+    EXPECT_TRUE(read.Found());
+    EXPECT_EQ(read.Path(), folder.ConfigPath());
+    EXPECT_EQ(read.ListDatabases(), std::vector<std::string>{"Sklep: druv.db"});
+    EXPECT_EQ(read.FindSection("Sklep: druv.db"), "db_0");
+    EXPECT_EQ(read.ReadSectionValue("db_0", "engine"), "SQLite");
+    EXPECT_EQ(Catalogue::Read(folder.path()).ListDatabases(),
+              std::vector<std::string>{"Inny: inny.db"});
+}
+
+// Millions of other sections cost no lookup; the rules hold among the database ones.
+TEST(CatalogueTest, OtherSectionsDoNotDisturbTheDatabaseOnes) {
+    TempFolder folder;
+    std::string bytes;
+    for (int i = 0; i < 200'000; ++i) bytes += "[s" + std::to_string(i) + "]\nk=v\n";
+    bytes += "[DB_10]\ndescription=Ostatni\ndatabase=z.db\n" + kDescribed +
+             "[db_0]\ndescription=Kopia\n[s7]\ndescription=Obcy\n";
+    folder.WriteConfig(bytes);
+    const Catalogue read = Catalogue::Read(folder.path());
+    EXPECT_EQ(read.ListDatabases(), (std::vector<std::string>{"Sklep: druv.db", "Ostatni: z.db"}));
+    // Only the database sections are kept; any section is still read on its own.
+    EXPECT_EQ(read.ReadSectionValue("s7", "k"), "");
+    EXPECT_EQ(ReadSectionValue(folder.path(), "s7", "k"), "v");
+    EXPECT_EQ(ReadSectionValue(folder.path(), "S199999", "K"), "v");
+}
 
 struct ListCase {
     const char* name;

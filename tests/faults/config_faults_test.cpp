@@ -38,6 +38,15 @@ std::string CrOnly(std::string text) {
     return out;
 }
 
+// ASCII text as Notepad's "Unicode" (little endian) or "Unicode big endian" saves it.
+std::string Utf16(const std::string& text, bool big_endian) {
+    std::string out;
+    for (char c : text) {
+        out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return out;
+}
+
 struct ConfigCase {
     const char* name;
     std::optional<std::string> bytes;  // none: no config.ini at all
@@ -99,6 +108,19 @@ std::vector<ConfigCase> Cases() {
         {"LinkToDevZero", std::nullopt, false, {}, "nie jest zwykłym plikiem", LinkToDevZero},
         {"LinkToDevUrandom", std::nullopt, false, {}, "nie jest zwykłym plikiem", LinkToDevUrandom},
         {"LargerThan64MiB", std::nullopt, false, {}, "większy niż 64 MiB", LargerThan64MiB},
+        // One byte a character is what DRUV writes; two would list nothing, without a word.
+        {"Utf16LittleEndianWithBom",
+         "\xFF\xFE" + Utf16(kSection, false),
+         false,
+         {},
+         "jest zapisany w kodowaniu UTF-16 LE"},
+        {"Utf16LittleEndian", Utf16(kSection, false), false, {}, "w kodowaniu UTF-16 LE"},
+        {"Utf16BigEndianWithBom",
+         "\xFE\xFF" + Utf16(kSection, true),
+         false,
+         {},
+         "w kodowaniu UTF-16 BE"},
+        {"Utf16BigEndian", Utf16(kSection, true), false, {}, "w kodowaniu UTF-16 BE"},
     };
 }
 
@@ -144,6 +166,76 @@ TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigFaultTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A connection value of the chosen section that cannot be used: the error names the key
+// and the section, and nothing is connected or created.
+struct ValueCase {
+    const char* name;
+    std::string keys;  // of [db_2], after its description, database and engine
+    const char* engine;
+    const char* error;  // the whole error report
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ValueCase> ValueCases() {
+    const std::string mysql = "hostname=127.0.0.1\r\nusername=u\r\npassword=p\r\n";
+    return {
+        {"PortMissing", mysql, "MySQL",
+         "Klucz port w sekcji db_2 pliku config.ini: brak wartości (numer portu serwera MySQL, "
+         "np. 3306)"},
+        {"PortEmpty", mysql + "port=\r\n", "MySQL",
+         "Klucz port w sekcji db_2 pliku config.ini: brak wartości (numer portu serwera MySQL, "
+         "np. 3306)"},
+        {"PortNotANumber", mysql + "port=12a\r\n", "MySQL",
+         "Klucz port w sekcji db_2 pliku config.ini: \"12a\" nie jest poprawną liczbą "
+         "całkowitą"},
+        {"PortOutOfRange", mysql + "port=70000\r\n", "MySQL",
+         "Klucz port w sekcji db_2 pliku config.ini: port serwera MySQL \"70000\" jest poza "
+         "zakresem 0–65535"},
+        {"DbfileMissing", "", "SQLite",
+         "Klucz dbfile w sekcji db_2 pliku config.ini: brak wartości (plik bazy SQLite, "
+         "względem folderu DRUV)"},
+        {"DbfileEmpty", "dbfile=\r\n", "SQLite",
+         "Klucz dbfile w sekcji db_2 pliku config.ini: brak wartości (plik bazy SQLite, "
+         "względem folderu DRUV)"},
+        {"DbfileNamesFolder", "dbfile=dane\r\n", "SQLite",
+         "Klucz dbfile w sekcji db_2 pliku config.ini: \"dane\" wskazuje folder \"DRUV/dane\", "
+         "a nie plik bazy SQLite"},
+        {"DbfileNamesFolderWindowsStyle", "dbfile=dane\\\r\n", "SQLite",
+         "Klucz dbfile w sekcji db_2 pliku config.ini: \"dane\\\" wskazuje folder "
+         "\"DRUV/dane/\", a nie plik bazy SQLite"},
+    };
+}
+
+class ConfigValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(ConfigValueTest, BadValueNamesKeyAndSection) {
+    const ValueCase& value = GetParam();
+    TempDir druv;
+    TempDir work;
+    std::filesystem::create_directory(druv / "dane");
+    test::WriteFile(druv / "config.ini", kSection +
+                                             "[db_2]\r\ndescription=Zły\r\ndatabase=x\r\n"
+                                             "engine=" +
+                                             value.engine + "\r\n" + value.keys);
+    const auto before = faults::Snapshot(druv.path());
+
+    faults::RunOptions options{work.path()};
+    options.wrapper = "timeout 60";
+    const faults::RunResult run = faults::RunHeadless(druv.path(), "Zły: x", options);
+    EXPECT_EQ(run.status, 1);
+    std::string error = value.error;
+    const std::size_t folder = error.find("DRUV/");
+    if (folder != std::string::npos) error.replace(folder, 4, druv.path());
+    EXPECT_EQ(run.err, error + "\n");
+    EXPECT_EQ(run.lines(), (std::vector<std::string>{"Sekcja: db_2", "Polaczenie: Zły",
+                                                     std::string("Typ: ") + value.engine}));
+    EXPECT_EQ(faults::Snapshot(druv.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigValueTest, ::testing::ValuesIn(ValueCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Nie podano nazwy bazy danych"},
         ConnectFault{"MissingPort", [](SourceValues& v) { v.port = ""; },
-                     "\"\" nie jest poprawną liczbą całkowitą"},
+                     "pliku config.ini: brak wartości (numer portu serwera MySQL"},
         ConnectFault{"NothingListens", [](SourceValues& v) { v.port = "1"; }, "Can't connect"}),
     [](const auto& info) { return std::string(info.param.name); });
 
