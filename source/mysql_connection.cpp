@@ -273,10 +273,11 @@ void MysqlConnection::Open() {
     if (!connected) {
         if (late) FailLate(mysql.get(), HostName);
         if (mysql_errno(mysql.get()) == CR_PLUGIN_NOT_ALLOWED) {
+            // The library's own text names the method from a buffer it has reused by then.
             throw DatabaseError("Serwer MySQL \"" + HostName +
                                 "\" żąda logowania metodą, która może wysłać hasło bez "
                                 "zabezpieczenia; hasła nie wysłano. Dozwolone metody: " +
-                                kAllowedLogins + " (" + LibraryError(mysql.get()) + ")");
+                                kAllowedLogins);
         }
         Fail(mysql.get(), "Nie można połączyć się z serwerem MySQL \"" + HostName + "\"");
     }
