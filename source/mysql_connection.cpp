@@ -1,5 +1,6 @@
 #include "mysql_connection.h"
 
+#include <errmsg.h>
 #include <mysql.h>
 
 #ifdef _WIN32
@@ -10,9 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "errors.h"
@@ -20,10 +23,19 @@
 namespace fixora {
 namespace {
 
-// A server that does not answer must not freeze the window for minutes; reads and
-// writes get room for a long export.
+// A server that does not answer must not freeze the window for minutes. The library's
+// read and write timeouts count from the last byte, so a long export that streams goes on.
 constexpr unsigned int kConnectTimeoutS = 10;
-constexpr unsigned int kReadWriteTimeoutS = 3600;
+constexpr unsigned int kReadWriteTimeoutS = 30;
+// A table that another session holds locked (DRUV saving, a backup) ends the query after
+// this wait instead of the server's default of a year; well below the read timeout.
+constexpr unsigned int kLockWaitS = 5;
+constexpr unsigned int kLockWaitTimeout = 1205;        // ER_LOCK_WAIT_TIMEOUT
+constexpr unsigned int kUnknownSystemVariable = 1193;  // ER_UNKNOWN_SYSTEM_VARIABLE
+// Login methods that never send the password itself; a server that asks for any other
+// (mysql_clear_password, dialog) is refused before the password leaves.
+constexpr const char* kAllowedLogins =
+    "mysql_native_password,caching_sha2_password,client_ed25519,sha256_password";
 
 using Clock = std::chrono::steady_clock;
 
@@ -78,9 +90,61 @@ bool AwaitWithin(MYSQL* mysql, int status, Clock::time_point deadline, Continue&
                         std::to_string(mysql_errno(mysql)) + ")");
 }
 
+std::string LibraryError(MYSQL* mysql) {
+    return std::string(mysql_error(mysql)) + " (" + std::to_string(mysql_errno(mysql)) + ")";
+}
+
 [[noreturn]] void Fail(MYSQL* mysql, const std::string& context) {
-    throw DatabaseError(context + ": " + mysql_error(mysql) + " (" +
-                        std::to_string(mysql_errno(mysql)) + ")");
+    throw DatabaseError(context + ": " + LibraryError(mysql));
+}
+
+// A call on the connection that failed after started: a connection lost only once the
+// read or write timeout had run out is a server that stopped answering.
+[[noreturn]] void FailTransfer(MYSQL* mysql, const std::string& host, Clock::time_point started,
+                               const std::string& context) {
+    const unsigned int code = mysql_errno(mysql);
+    const bool lost = code == CR_SERVER_LOST || code == CR_SERVER_GONE_ERROR ||
+                      code == CR_ERR_NET_READ || code == CR_ERR_NET_WRITE;
+    if (lost && Clock::now() - started >= std::chrono::seconds(kReadWriteTimeoutS - 1)) {
+        throw DatabaseError("Serwer MySQL \"" + host + "\" przestał odpowiadać: przez " +
+                            std::to_string(kReadWriteTimeoutS) +
+                            " s nie przysłał ani nie przyjął żadnych danych; eksport przerwano (" +
+                            LibraryError(mysql) + ")");
+    }
+    Fail(mysql, context);
+}
+
+// The tables a query reads: the names after FROM and JOIN of the program's own queries.
+std::vector<std::string> QueryTables(std::string_view sql) {
+    std::vector<std::string> tables;
+    bool table_next = false;
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        const auto is_word = [&](std::size_t at) {
+            const auto c = static_cast<unsigned char>(sql[at]);
+            return std::isalnum(c) || c == '_' || c == '`' || c == '.' || c >= 0x80;
+        };
+        if (!is_word(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < sql.size() && is_word(end)) ++end;
+        std::string word;
+        for (std::size_t k = i; k < end; ++k)
+            if (sql[k] != '`') word += sql[k];
+        i = end;
+        if (table_next) {
+            if (std::find(tables.begin(), tables.end(), word) == tables.end())
+                tables.push_back(word);
+            table_next = false;
+            continue;
+        }
+        std::string lower = word;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        table_next = lower == "from" || lower == "join";
+    }
+    return tables;
 }
 
 struct ResultFreer {
@@ -119,7 +183,8 @@ bool IsIntegerType(enum_field_types type) {
 // does not grow with the table.
 class MysqlCursor : public Cursor {
   public:
-    MysqlCursor(MYSQL* mysql, ResultHandle result) : mysql_(mysql), result_(std::move(result)) {
+    MysqlCursor(MYSQL* mysql, const std::string& host, ResultHandle result)
+        : mysql_(mysql), host_(host), result_(std::move(result)) {
         columns_ = static_cast<int>(mysql_num_fields(result_.get()));
         const MYSQL_FIELD* fields = mysql_fetch_fields(result_.get());
         for (int i = 0; i < columns_; ++i) {
@@ -130,10 +195,12 @@ class MysqlCursor : public Cursor {
     }
 
     bool Next(SourceRow& row) override {
+        const Clock::time_point started = Clock::now();
         MYSQL_ROW values = mysql_fetch_row(result_.get());
         if (!values) {
             // NULL is either the end or a lost connection: only errno tells.
-            if (mysql_errno(mysql_) != 0) Fail(mysql_, "Odczyt wiersza nie powiódł się");
+            if (mysql_errno(mysql_) != 0)
+                FailTransfer(mysql_, host_, started, "Odczyt wiersza nie powiódł się");
             return false;
         }
         const unsigned long* lengths = mysql_fetch_lengths(result_.get());
@@ -153,6 +220,7 @@ class MysqlCursor : public Cursor {
 
   private:
     MYSQL* mysql_;
+    std::string host_;
     ResultHandle result_;
     int columns_ = 0;
     std::vector<bool> integer_columns_;
@@ -176,10 +244,19 @@ void MysqlConnection::Open() {
     const unsigned int connect_timeout = kConnectTimeoutS;
     const unsigned int io_timeout = kReadWriteTimeoutS;
     const unsigned int no_local_infile = 0;
+    // TCP to the host and port of the section, as on Windows: for "localhost" the library
+    // would otherwise take its default unix socket and ignore the port.
+    const unsigned int protocol = MYSQL_PROTOCOL_TCP;
     mysql_options(mysql.get(), MYSQL_OPT_CONNECT_TIMEOUT, &connect_timeout);
     mysql_options(mysql.get(), MYSQL_OPT_READ_TIMEOUT, &io_timeout);
     mysql_options(mysql.get(), MYSQL_OPT_WRITE_TIMEOUT, &io_timeout);
     mysql_options(mysql.get(), MYSQL_OPT_LOCAL_INFILE, &no_local_infile);
+    if (mysql_options(mysql.get(), MYSQL_OPT_PROTOCOL, &protocol) != 0 ||
+        mysql_options(mysql.get(), MARIADB_OPT_RESTRICTED_AUTH, kAllowedLogins) != 0) {
+        throw DatabaseError(
+            "Biblioteka klienta MySQL nie pozwala ustawić połączenia TCP z logowaniem bez "
+            "wysyłania hasła");
+    }
     if (mysql_options(mysql.get(), MYSQL_OPT_NONBLOCK, nullptr) != 0) {
         throw DatabaseError("Nie można uruchomić biblioteki klienta MySQL: brak pamięci");
     }
@@ -195,6 +272,13 @@ void MysqlConnection::Open() {
     });
     if (!connected) {
         if (late) FailLate(mysql.get(), HostName);
+        if (mysql_errno(mysql.get()) == CR_PLUGIN_NOT_ALLOWED) {
+            // The library's own text names the method from a buffer it has reused by then.
+            throw DatabaseError("Serwer MySQL \"" + HostName +
+                                "\" żąda logowania metodą, która może wysłać hasło bez "
+                                "zabezpieczenia; hasła nie wysłano. Dozwolone metody: " +
+                                kAllowedLogins);
+        }
         Fail(mysql.get(), "Nie można połączyć się z serwerem MySQL \"" + HostName + "\"");
     }
     // utf8mb4 keeps 4-byte characters such as emoji; older servers only know utf8.
@@ -222,26 +306,63 @@ void MysqlConnection::Open() {
         if (late) FailLate(mysql.get(), HostName);
         Fail(mysql.get(), "Nie można otworzyć bazy MySQL \"" + DatabaseName + "\"");
     }
+    const std::string lock_wait = "SET SESSION lock_wait_timeout=" + std::to_string(kLockWaitS);
+    failed = 1;
+    status = mysql_real_query_start(&failed, mysql.get(), lock_wait.data(), lock_wait.size());
+    late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
+        return mysql_real_query_cont(&failed, mysql.get(), events);
+    });
+    // A server older than MySQL 5.5 has no such setting: it then waits as it always did.
+    if (failed && mysql_errno(mysql.get()) != kUnknownSystemVariable) {
+        if (late) FailLate(mysql.get(), HostName);
+        Fail(mysql.get(), "Polecenie SQL \"" + lock_wait + "\" nie powiodło się");
+    }
     mysql_ = std::move(mysql);
 }
 
 void MysqlConnection::Execute(const std::string& sql) {
     if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
+    const Clock::time_point started = Clock::now();
     if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) != 0) {
-        Fail(mysql_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się");
+        FailTransfer(mysql_.get(), HostName, started,
+                     "Polecenie SQL \"" + sql + "\" nie powiodło się");
     }
 }
 
 std::unique_ptr<Cursor> MysqlConnection::Select(const std::string& sql) {
     if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
-    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) != 0)
-        Fail(mysql_.get(), "Zapytanie nie powiodło się");
+    const Clock::time_point started = Clock::now();
+    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) != 0) {
+        if (mysql_errno(mysql_.get()) == kLockWaitTimeout) FailLocked(sql);
+        FailTransfer(mysql_.get(), HostName, started, "Zapytanie nie powiodło się");
+    }
     ResultHandle result(mysql_use_result(mysql_.get()));
     if (!result) {
-        if (mysql_errno(mysql_.get()) != 0) Fail(mysql_.get(), "Zapytanie nie powiodło się");
+        if (mysql_errno(mysql_.get()) != 0)
+            FailTransfer(mysql_.get(), HostName, started, "Zapytanie nie powiodło się");
         throw DatabaseError("Zapytanie nie powiodło się: polecenie nie zwraca wierszy");
     }
-    return std::make_unique<MysqlCursor>(mysql_.get(), std::move(result));
+    return std::make_unique<MysqlCursor>(mysql_.get(), HostName, std::move(result));
+}
+
+void MysqlConnection::FailLocked(const std::string& sql) {
+    const std::vector<std::string> read = QueryTables(sql);
+    // Of the query's tables, those some session holds now. The reader may only SELECT, so
+    // the server's open-table list it may see is all there is to ask.
+    std::vector<std::string> held;
+    const std::string show = "SHOW OPEN TABLES WHERE In_use > 0";
+    if (mysql_real_query(mysql_.get(), show.data(), show.size()) == 0) {
+        const ResultHandle open(mysql_store_result(mysql_.get()));
+        while (MYSQL_ROW row = open ? mysql_fetch_row(open.get()) : nullptr) {
+            if (!row[0] || !row[1] || DatabaseName != row[0]) continue;
+            if (std::find(read.begin(), read.end(), row[1]) != read.end()) held.push_back(row[1]);
+        }
+    }
+    // Let go of by now: one of the query's tables it was.
+    if (held.empty()) held = read;
+    std::string names;
+    for (const std::string& table : held) names += (names.empty() ? "" : " lub ") + table;
+    throw DatabaseError("DRUV blokuje tabelę " + names + "; spróbuj ponownie za chwilę");
 }
 
 }  // namespace fixora

@@ -35,6 +35,9 @@ class MysqlConnection : public Connection {
     std::unique_ptr<Cursor> Select(const std::string& sql) override;
 
   private:
+    // The query waited for a table lock past the session's lock wait: names the table.
+    [[noreturn]] void FailLocked(const std::string& sql);
+
     MysqlHandle mysql_;
     std::string charset_;
 };

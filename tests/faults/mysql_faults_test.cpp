@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -73,6 +74,18 @@ class LoopbackPort {
     std::string port_;
 };
 
+// A MariaDB handshake packet (protocol 10) as a real server starts it: no TLS, logins by
+// plugin, mysql_native_password first.
+std::string Greeting() {
+    std::string payload = std::string("\x0a") + "5.5.5-10.11.6-MariaDB" + '\0';
+    payload += std::string("\x01\x00\x00\x00", 4) + "abcdefgh" + '\0';
+    payload += std::string("\xfe\xf7\x2d\x02\x00\xff\x81\x15", 8) + std::string(10, '\0');
+    payload += std::string("ijklmnopqrst") + '\0' + "mysql_native_password" + '\0';
+    std::string packet(4, '\0');
+    packet[0] = static_cast<char>(payload.size());
+    return packet + payload;
+}
+
 // A loopback peer that accepts one client and sends it a server greeting one byte
 // every two seconds, for at most 90 bytes (three minutes), or until the test ends.
 class TricklingServer {
@@ -90,17 +103,6 @@ class TricklingServer {
     const std::string& port() const { return listener_.port(); }
 
   private:
-    // A MariaDB handshake packet (protocol 10) as a real server starts it.
-    static std::string Greeting() {
-        std::string payload = std::string("\x0a") + "5.5.5-10.11.6-MariaDB" + '\0';
-        payload += std::string("\x01\x00\x00\x00", 4) + "abcdefgh" + '\0';
-        payload += std::string("\xfe\xf7\x2d\x02\x00\xff\x81\x15", 8) + std::string(10, '\0');
-        payload += std::string("ijklmnopqrst") + '\0' + "mysql_native_password" + '\0';
-        std::string packet(4, '\0');
-        packet[0] = static_cast<char>(payload.size());
-        return packet + payload;
-    }
-
     void Serve() {
         int client = -1;
         const std::string greeting = Greeting();
@@ -126,6 +128,112 @@ class TricklingServer {
     LoopbackPort listener_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
+};
+
+// A loopback peer that greets one client as a server would, answers its login with a
+// request to switch to another login method, and keeps every byte the client sends.
+class LoginSwitchServer {
+  public:
+    LoginSwitchServer(std::string plugin, std::string data)
+        : listener_(true), plugin_(std::move(plugin)), data_(std::move(data)) {
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~LoginSwitchServer() { Received(); }
+    LoginSwitchServer(const LoginSwitchServer&) = delete;
+    LoginSwitchServer& operator=(const LoginSwitchServer&) = delete;
+
+    const std::string& port() const { return listener_.port(); }
+    // Everything the client sent, once the conversation is over.
+    std::string Received() {
+        if (thread_.joinable()) thread_.join();
+        return received_;
+    }
+    // The client's packets after its first login packet: its answers to the switch.
+    bool Switched() const { return switched_; }
+
+  private:
+    static std::string Packet(unsigned char sequence, const std::string& payload) {
+        std::string packet(4, '\0');
+        packet[0] = static_cast<char>(payload.size());
+        packet[3] = static_cast<char>(sequence);
+        return packet + payload;
+    }
+
+    // Reads what arrives within timeout_ms; false at the end of the stream or when idle.
+    bool ReadSome(int client, int timeout_ms) {
+        pollfd waiting{client, POLLIN, 0};
+        if (::poll(&waiting, 1, timeout_ms) != 1) return false;
+        char buffer[4096];
+        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0) return false;
+        received_.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    void Serve() {
+        const int client = listener_.Accept(20000);
+        if (client < 0) return;
+        const std::string greeting = Greeting();
+        if (::send(client, greeting.data(), greeting.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(greeting.size())) {
+            // The client's login packet, whole.
+            while (ReadSome(client, 10000)) {
+                if (received_.size() >= 4 &&
+                    received_.size() >= 4 + (static_cast<unsigned char>(received_[0]) |
+                                             static_cast<unsigned char>(received_[1]) << 8))
+                    break;
+            }
+            const std::string change = Packet(2, "\xfe" + plugin_ + '\0' + data_);
+            if (::send(client, change.data(), change.size(), MSG_NOSIGNAL) > 0) {
+                switched_ = true;
+                // A refusing client hangs up at once; one that goes on has sent its answer.
+                while (ReadSome(client, 2000)) {
+                }
+                const std::string denied =
+                    Packet(4, std::string("\xff\x15\x04#28000Access denied"));
+                ::send(client, denied.data(), denied.size(), MSG_NOSIGNAL);
+            }
+        }
+        ::close(client);
+    }
+
+    LoopbackPort listener_;
+    std::string plugin_;
+    std::string data_;
+    std::string received_;
+    bool switched_ = false;
+    std::thread thread_;
+};
+
+// A unix socket listener of the test that records whether a client came.
+class SocketDecoy {
+  public:
+    explicit SocketDecoy(const std::string& path)
+        : path_(path), fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd_ < 0 || path.size() >= sizeof address.sun_path)
+            throw std::runtime_error("cannot set up a unix socket");
+        path.copy(address.sun_path, path.size());
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd_, 8) != 0)
+            throw std::runtime_error("cannot listen on " + path);
+    }
+    ~SocketDecoy() {
+        ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+    SocketDecoy(const SocketDecoy&) = delete;
+    SocketDecoy& operator=(const SocketDecoy&) = delete;
+
+    bool Contacted() const {
+        pollfd waiting{fd_, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) == 1;
+    }
+
+  private:
+    std::string path_;
+    int fd_;
 };
 
 class MysqlFaultTest : public ::testing::Test {
@@ -324,6 +432,97 @@ TEST_F(MysqlFaultTest, FailedCycleLeavesNoTransactionOnTheServer) {
     EXPECT_EQ(during, "1");  // the probe sees a transaction while one is open
     EXPECT_EQ(transactions(), "0");
     EXPECT_FALSE(source.SQLTransaction1.Active());
+}
+
+// A server that asks for a login method that sends the password as it stands (over a
+// connection without TLS) never receives it: the client refuses the switch.
+struct PlainLogin {
+    const char* name;
+    std::string plugin;
+    std::string data;  // the method's first packet from the server
+};
+
+void PrintTo(const PlainLogin& c, std::ostream* os) { *os << c.name; }
+
+class MysqlPlainLoginTest : public MysqlFaultTest,
+                            public ::testing::WithParamInterface<PlainLogin> {};
+
+TEST_P(MysqlPlainLoginTest, NeverSendsThePassword) {
+    LoginSwitchServer fake(GetParam().plugin, GetParam().data);
+    MysqlSection section = ReaderSection(server_);
+    section.hostname = "127.0.0.1";
+    section.port = fake.port();
+    section.password = "Tajne-haslo-8472";
+    const faults::RunResult run = Run(section, "timeout 40");
+    const std::string received = fake.Received();
+    EXPECT_TRUE(fake.Switched()) << "the client never logged in";
+    EXPECT_EQ(received.find(section.password), std::string::npos) << received;
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Serwer", "MySQL", false));
+    EXPECT_NE(run.err.find("Serwer MySQL \"127.0.0.1\" żąda logowania metodą, która może "
+                           "wysłać hasło bez zabezpieczenia; hasła nie wysłano"),
+              std::string::npos)
+        << run.err;
+    ExpectPasswordNowhere(run, section.password);
+    ExpectWorkingFolderAsBefore();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MysqlPlainLoginTest,
+                         ::testing::Values(PlainLogin{"ClearPassword", "mysql_clear_password",
+                                                      std::string("abcdefghijklmnopqrst") + '\0'},
+                                           // A password question ("\x04") of the dialog method.
+                                           PlainLogin{"Dialog", "dialog", "\x04Password: "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A table that another session holds with LOCK TABLES ... WRITE ends the export after
+// the session's short lock wait, with the table named.
+struct LockedTable {
+    const char* table;
+    std::size_t sections_logged;  // progress lines of the export up to the blocked section
+};
+
+void PrintTo(const LockedTable& c, std::ostream* os) { *os << c.table; }
+
+class MysqlLockedTableTest : public MysqlFaultTest,
+                             public ::testing::WithParamInterface<LockedTable> {};
+
+TEST_P(MysqlLockedTableTest, NamesTheTable) {
+    faults::AdminConnection holder(server_);
+    holder.Execute(std::string("LOCK TABLES ") + GetParam().table + " WRITE");
+    // Without a bound the export would wait for the server's lock wait of a year.
+    const faults::RunResult run = Run(ReaderSection(server_), "timeout 60");
+    holder.Execute("UNLOCK TABLES");
+    EXPECT_EQ(run.status, 1) << run.err;
+    const auto progress =
+        test::kExportLog.begin() + static_cast<std::ptrdiff_t>(GetParam().sections_logged);
+    EXPECT_EQ(run.lines(), test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL"),
+                                        {test::kExportLog.begin(), progress}));
+    EXPECT_EQ(run.err, "DRUV blokuje tabelę " + std::string(GetParam().table) +
+                           "; spróbuj ponownie za chwilę\n");
+    ExpectWorkingFolderAsBefore();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MysqlLockedTableTest,
+                         ::testing::Values(LockedTable{"clients", 4}, LockedTable{"repairs", 6},
+                                           LockedTable{"hardware", 6}),
+                         [](const auto& info) { return std::string(info.param.table); });
+
+// hostname=localhost with a port: the server on that port over TCP, never the unix socket
+// that the client library takes by default for localhost (MYSQL_UNIX_PORT points it at a
+// decoy of the test).
+TEST_F(MysqlFaultTest, LocalhostConnectsToThePortOverTcp) {
+    TempDir sockets;
+    const SocketDecoy decoy(sockets / "decoy.sock");
+    MysqlSection section = ReaderSection(server_);
+    section.hostname = "localhost";
+    const faults::RunResult run =
+        Run(section, "timeout 40 env MYSQL_UNIX_PORT=" + test::Quote(sockets / "decoy.sock"));
+    EXPECT_FALSE(decoy.Contacted()) << "the unix socket was used";
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
+                                             std::filesystem::canonical(work_.path()).string()));
+    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
+                test::ExpectedImport("druv_fixture.expected.xml"));
 }
 
 }  // namespace

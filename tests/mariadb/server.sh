@@ -25,6 +25,8 @@ stop() {
     # shellcheck disable=SC1090
     . "$state_file"
     if [ -n "${MARIADB_PID:-}" ] && kill -0 "$MARIADB_PID" 2>/dev/null; then
+        # A test may have left it stopped (SIGSTOP): it must run to shut down.
+        kill -CONT "$MARIADB_PID" 2>/dev/null || true
         kill "$MARIADB_PID" 2>/dev/null || true
         for _ in $(seq 1 100); do
             kill -0 "$MARIADB_PID" 2>/dev/null || break

@@ -23,6 +23,7 @@ MariadbServer LoadMariadbServer(const char* variable) {
         if (eq == std::string::npos) continue;
         const std::string key = line.substr(0, eq);
         const std::string value = line.substr(eq + 1);
+        if (key == "MARIADB_PID") server.pid = value;
         if (key == "MARIADB_SOCKET") server.socket = value;
         if (key == "MARIADB_HOST") server.host = value;
         if (key == "MARIADB_PORT") server.port = value;

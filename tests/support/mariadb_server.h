@@ -6,6 +6,7 @@ namespace fixora::test {
 
 // A private MariaDB server that tests/mariadb/server.sh started, as its state file tells.
 struct MariadbServer {
+    std::string pid;  // the server process
     std::string socket;
     std::string host;
     std::string port;
