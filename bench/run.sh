@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Export benchmark: the full export through the headless runner against the floor
-# of any exporter (the database's own client printing the same seven queries into
-# a file, plus dd writing a file of the import file's size), for SQLite and for a
-# private MariaDB server; also mysqldump --xml --quick, and the export's peak
-# resident memory at a small and a large database. See the usage text below.
+# of any exporter, for SQLite and for a private MariaDB server: the database's own
+# client printing the same seven queries into a file, plus a write of the import
+# file's size, plain (dd) and durable (dd, fsync, renamed over an earlier file of the
+# same size, folder synced) as the export replaces its earlier file. Also mysqldump
+# --xml --quick, the export's tail (last write of the file to the exit, from one
+# traced run) and its peak resident memory at a small and a large database. See the
+# usage text below.
 set -euo pipefail
 
 invocation="bench/run.sh $*"
@@ -15,7 +18,7 @@ usage() {
 usage: bench/run.sh [options]
   --build DIR        build directory with headless-export and generate-druv (default: build/)
   --work DIR         scratch folder, removed at the end unless --keep (default: /tmp/fixora-bench)
-  --rounds N         timed rounds, alternating export and floor; medians are reported (default: 5)
+  --rounds N         timed rounds, alternating export and floors; medians are reported (default: 5)
   --clients N        clients of the timed database (default: 50000)
   --repairs N        repairs of the timed database (default: 200000)
   --rss-small N      repairs of the small memory run (default: 10000; clients = repairs / 4)
@@ -181,8 +184,9 @@ entry() { # entry ENGINE NAME: the runner's database entry
 }
 
 # ---- the measured commands -----------------------------------------------------
-# Each writes into $out; its earlier output is removed and the disk synced before
-# the clock starts, so no command pays for another's write-back.
+# Each writes into $out; its earlier output is removed (or, where the command replaces
+# an earlier file, kept) and the disk synced before the clock starts, so no command
+# pays for another's write-back.
 
 import_file=$out/fixora-online-import.xml
 
@@ -207,8 +211,10 @@ measure() {
     awk -v u="$user" -v s="$system" 'BEGIN { print u + s }' >>"$times/$label.cpu"
 }
 
+# The export replaces the import file of the run before, as an operator's second
+# export does (the first run of a database has none).
 export_run() { # ENGINE NAME
-    fresh "$import_file"
+    fresh
     (cd "$out" && measure "export.$1.$2" "$headless" "$druv" "$(entry "$1" "$2")" >"$work/export.log") ||
         { cat "$work/export.log" >&2; echo "the export failed" >&2; exit 1; }
 }
@@ -228,10 +234,48 @@ dd_run() { # ENGINE SIZE
     measure "dd.$1" dd if=/dev/zero of="$out/dd.bin" bs=1M count="$2" iflag=count_bytes status=none
 }
 
+# The same bytes made durable the way the export makes its file durable: written,
+# synced, renamed over the earlier file of the same size, the folder synced.
+durable_run() { # ENGINE SIZE
+    fresh "$out/durable.new"
+    if [ ! -f "$out/durable.bin" ]; then
+        dd if=/dev/zero of="$out/durable.bin" bs=1M count="$2" iflag=count_bytes status=none
+        sync
+    fi
+    # shellcheck disable=SC2016
+    measure "durable.$1" sh -c 'dd if=/dev/zero of="$1/durable.new" bs=1M count="$2" iflag=count_bytes \
+        conv=fsync status=none && mv -f "$1/durable.new" "$1/durable.bin" && sync "$1"' sh "$out" "$2"
+}
+
 dump_run() { # NAME
     fresh "$out/dump.xml"
     measure "dump.MySQL" mysqldump --defaults-file="$work/reader.cnf" --xml --quick --single-transaction \
         "druv_$1" version users clients typesconf fieldsconf repairs hardware statusesconf >"$out/dump.xml"
+}
+
+# The export once more under strace, which notes the moment of each write of the import
+# file and of the exit: the tail is the time from the last write to the exit (the sync,
+# naming and replacement that follow the last row). Only the file system calls stop.
+tail_run() { # ENGINE NAME
+    fresh
+    (cd "$out" && strace -f -q --seccomp-bpf -ttt -T -y -o "$work/trace.$1" \
+        -e trace=write,fsync,fdatasync,sync_file_range,linkat,rename,renameat,renameat2,exit_group \
+        "$headless" "$druv" "$(entry "$1" "$2")" >"$work/export.log") ||
+        { cat "$work/export.log" >&2; echo "the traced export failed" >&2; exit 1; }
+    # Seconds from the last write into $out to the end of the process, then the time in
+    # the file's fsync and in the rename onto the import file's name.
+    # A call that another thread interrupts in the trace ends on its "resumed" line.
+    awk -v out="$out/" '
+        function took() { v = $NF; gsub(/[<>]/, "", v); return v }
+        index($0, "write(") && index($0, "<" out) { last = $2 }
+        / \+\+\+ exited with / { end = $2 }
+        index($0, " fsync(") && index($0, "<" out) { if (/unfinished/) f[$1] = 1; else fsync += took() }
+        /<\.\.\. fsync resumed>/ && f[$1] { f[$1] = 0; fsync += took() }
+        /rename[a-z0-9]*\(/ && index($0, "fixora-online-import.xml\"") {
+            if (/unfinished/) r[$1] = 1; else rename += took()
+        }
+        /<\.\.\. rename[a-z0-9]* resumed>/ && r[$1] { r[$1] = 0; rename += took() }
+        END { printf "%.3f %.3f %.3f\n", end - last, fsync, rename }' "$work/trace.$1" >"$times/tail.$1"
 }
 
 median() { # FILE: the median of its numbers
@@ -299,47 +343,73 @@ rm -f "$work"/first.*.xml
 for round in $(seq 1 "$rounds"); do
     for engine in $engines; do
         say "round $round/$rounds: $engine"
-        floor() {
-            queries_run "$engine" main
-            dd_run "$engine" "${size[$engine]}"
-        }
-        # The order turns every round, so neither side always runs on the warmer machine.
-        steps=(export floor)
+        # The order turns every round, so no command always runs on the warmer machine.
+        steps=(export queries write durable)
         [ "$engine" = MySQL ] && steps+=(dump)
         shift_by=$(((round - 1) % ${#steps[@]}))
         steps=("${steps[@]:shift_by}" "${steps[@]:0:shift_by}")
         for step in "${steps[@]}"; do
             case $step in
                 export) export_run "$engine" main ;;
-                floor) floor ;;
+                queries) queries_run "$engine" main ;;
+                write) dd_run "$engine" "${size[$engine]}" ;;
+                durable) durable_run "$engine" "${size[$engine]}" ;;
                 dump) dump_run main ;;
             esac
         done
     done
 done
+tail_note=""
+if command -v strace >/dev/null; then
+    for engine in $engines; do
+        say "traced export for the tail: $engine"
+        tail_run "$engine" main
+    done
+else
+    tail_note="(no strace: the tail is not measured)"
+fi
 
-# Per round, floor = queries + dd; the medians are taken over rounds.
+# Per round, floor = queries + plain write, durable floor = queries + durable write, and
+# the limit of an export whose reading and writing overlap = max(queries, durable write);
+# the medians are taken over rounds.
 for engine in $engines; do
-    paste "$times/queries.$engine" "$times/dd.$engine" | awk '{ printf "%d\n", $1 + $2 }' >"$times/floor.$engine"
+    paste "$times/queries.$engine" "$times/dd.$engine" "$times/durable.$engine" | awk -v f="$times/floor.$engine" \
+        -v d="$times/durable_floor.$engine" -v o="$times/overlap.$engine" '{
+            printf "%d\n", $1 + $2 >f; printf "%d\n", $1 + $3 >d; printf "%d\n", ($1 > $3) ? $1 : $3 >o }'
 done
 
 echo
 echo "Export benchmark: $clients clients, $repairs repairs ($rows rows in the seven queries), $rounds rounds, medians"
 echo "command: $invocation"
 echo "load average (1, 5, 15 min) before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-printf '%-7s %10s %10s %10s %10s %13s %12s %11s %11s %13s\n' engine export_s queries_s dd_s floor_s export/floor \
-    rows/s import_MiB export_RSS export_CPU_s
+echo "shell: the database's client running the seven queries into a file; write: dd of the import file's size;"
+echo "durable: the same written, fsync'd, renamed over an earlier file of that size, folder synced"
+printf '%-7s %9s %9s %9s %9s %9s %9s %11s %11s %9s %10s %11s %11s
+' engine export_s CPU_s shell_s shell_CPU \
+    write_s durable_s export/floor export/dfloor export/max rows/s import_MiB export_RSS
 for engine in $engines; do
     e=$(median "$times/export.$engine.main")
     q=$(median "$times/queries.$engine")
-    d=$(median "$times/dd.$engine")
-    f=$(median "$times/floor.$engine")
     r=$(median "$times/export.$engine.main.rss")
-    c=$(median "$times/export.$engine.main.cpu")
-    printf '%-7s %10s %10s %10s %10s %13s %12s %11s %7s KiB %13s\n' "$engine" "$(seconds "$e")" "$(seconds "$q")" \
-        "$(seconds "$d")" "$(seconds "$f")" "$(ratio "$e" "$f")" \
-        "$(awk -v n="$rows" -v ns="$e" 'BEGIN { printf "%.0f", n / (ns / 1e9) }')" "$(mib "${size[$engine]}")" "$r" "$c"
-    echo "target $engine export/floor <= 1.25: $(verdict "$(ratio "$e" "$f")" 1.25)"
+    f=$(median "$times/floor.$engine")
+    df=$(median "$times/durable_floor.$engine")
+    o=$(median "$times/overlap.$engine")
+    printf '%-7s %9s %9s %9s %9s %9s %9s %11s %11s %9s %10s %11s %7s KiB\n' "$engine" "$(seconds "$e")" \
+        "$(median "$times/export.$engine.main.cpu")" "$(seconds "$q")" "$(median "$times/queries.$engine.cpu")" \
+        "$(seconds "$(median "$times/dd.$engine")")" "$(seconds "$(median "$times/durable.$engine")")" \
+        "$(ratio "$e" "$f")" "$(ratio "$e" "$df")" "$(ratio "$e" "$o")" \
+        "$(awk -v n="$rows" -v ns="$e" 'BEGIN { printf "%.0f", n / (ns / 1e9) }')" "$(mib "${size[$engine]}")" "$r"
+    echo "target $engine export/durable floor <= 0.80: $(verdict "$(ratio "$e" "$df")" 0.80);" \
+        "export/max(shell, durable write) <= 1.30: $(verdict "$(ratio "$e" "$o")" 1.30)"
+    if [ -f "$times/tail.$engine" ]; then
+        read -r tail_s fsync_s rename_s <"$times/tail.$engine"
+        share=$(awk -v t="$tail_s" -v ns="$e" 'BEGIN { printf "%.3f", t / (ns / 1e9) }')
+        echo "$engine tail (one traced run): last write of the file to the exit $tail_s s," \
+            "$(awk -v s="$share" 'BEGIN { printf "%.1f", s * 100 }') % of the export (fsync $fsync_s s," \
+            "rename $rename_s s): target <= 10 % $(verdict "$share" 0.10)"
+    else
+        echo "$engine tail: $tail_note"
+    fi
     if [ "$engine" = MySQL ]; then
         m=$(median "$times/dump.MySQL")
         echo "mysqldump --xml --quick: $(seconds "$m") s, $(mib "$(stat -c %s "$out/dump.xml")") MiB;" \
@@ -370,7 +440,7 @@ if [ $run_rss = 1 ]; then
         growth=$((large_kib - small_kib))
         echo "$engine: $rss_small repairs $small_kib KiB, $rss_large repairs $large_kib KiB" \
             "(import file $(mib "$(stat -c %s "$import_file")") MiB), growth $growth KiB:" \
-            "target <= 4096 KiB $(verdict "$growth" 4096)"
+            "target <= 1024 KiB $(verdict "$growth" 1024)"
         rm -f "$import_file"
     done
 fi

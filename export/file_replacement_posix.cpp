@@ -149,6 +149,15 @@ struct FileReplacement::Impl {
     NameOnDisk name_on_disk;
     bool committed = false;
 
+    // The disk writes the file while the export goes on, span by span, so that the
+    // fsync before the name has little left to wait for (Linux; elsewhere the fsync
+    // does all of it).
+    static constexpr off_t kWritebackSpan = off_t{8} << 20;
+    off_t written = 0;  // bytes written into the file
+    off_t started = 0;  // the bytes before this are on their way to the disk
+    bool writeback = true;
+    void StartWriteback();
+
     // True while the name still leads to the file that this run wrote.
     bool StillOurs(const std::string& name) const {
         struct stat info {};
@@ -164,6 +173,21 @@ struct FileReplacement::Impl {
     void OpenUnnamed();
     void OpenNamed();
 };
+
+void FileReplacement::Impl::StartWriteback() {
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (!writeback) return;
+    // Only a request, that waits for nothing: the fsync still finds and reports every
+    // write error. Where the system has no such call (ENOSYS), the fsync does it all.
+    // Waiting here for older spans would keep fewer pages dirty, but it stalls the
+    // export on the disk and the kernel bounds the dirty pages anyway.
+    if (::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE) != 0) {
+        writeback = false;
+        return;
+    }
+    started = written;
+#endif
+}
 
 void FileReplacement::Impl::OpenUnnamed() {
 #ifdef O_TMPFILE
@@ -228,7 +252,9 @@ void FileReplacement::Write(const char* data, std::size_t size) {
         if (written == 0) throw FileError(replacement_texts::CannotWrite(impl_->path, EIO));
         data += written;
         size -= static_cast<std::size_t>(written);
+        impl_->written += written;
     }
+    if (impl_->written - impl_->started >= Impl::kWritebackSpan) impl_->StartWriteback();
 }
 
 void FileReplacement::Commit() {

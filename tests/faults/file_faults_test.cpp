@@ -36,15 +36,17 @@ constexpr const char* kPadOrders =
     "update repairs set sComment = coalesce(sComment, '') || replace(hex(zeroblob(524288)), '0', "
     "'x')";
 
-std::string PaddedExpectedImport() {
+// With kPadOrders run `times` times.
+std::string PaddedExpectedImport(int times = 1) {
+    const std::size_t padding = kPadding * static_cast<std::size_t>(times);
     std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
     // An order's remarks follow its repair actions.
     const std::string before = "</repair_actions>\r\n      <remarks>";
     for (std::size_t at = expected.find(before); at != std::string::npos;
          at = expected.find(before, at)) {
         at = expected.find("</remarks>", at + before.size());
-        expected.insert(at, std::string(kPadding, 'x'));
-        at += kPadding;
+        expected.insert(at, std::string(padding, 'x'));
+        at += padding;
     }
     return expected;
 }
@@ -171,6 +173,31 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The writeback that the export starts as it writes (every 8 MiB) is a request that
+// some systems do not know (ENOSYS, as in some sandboxes): the file is then complete
+// all the same, made durable by the fsync alone.
+TEST(WritebackTest, SystemWithoutTheRequestStillGetsTheCompleteFile) {
+    constexpr int kTimes = 3;  // 18 MiB of remarks: two spans
+    TempDir druv;
+    TempDir work;
+    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    for (int i = 0; i < kTimes; ++i) test::ExecuteSqlite(druv / "druv.db", kPadOrders);
+    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
+    test::WriteFile(work / kImportFileName, kEarlierImport);
+
+    RunOptions options{work.path()};
+    options.wrapper =
+        "strace -f -qq -o /dev/null -e trace=sync_file_range -e "
+        "inject=sync_file_range:error=ENOSYS";
+    const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
+    const std::string cwd = std::filesystem::canonical(work.path()).string();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite", cwd));
+    EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
+    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
+                PaddedExpectedImport(kTimes));
+}
 
 // A replacement keeps the earlier file's permission bits: a file of customers' names,
 // addresses and phones that only its owner may read stays so.
