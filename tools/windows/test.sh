@@ -150,7 +150,8 @@ for signal in INT KILL; do
         >/dev/null 2>&1) &
     runner=$!
     parts=()
-    for _ in $(seq 1 150); do
+    # Up to a minute: Wine's start on a busy machine can take most of it.
+    for _ in $(seq 1 600); do
         parts=("$stopped"/*.part)
         [ -e "${parts[0]}" ] && break
         sleep 0.1
