@@ -1,6 +1,8 @@
 // config.ini as DRUV writes it, in Windows-1250, with Polish letters in dbfile. The folder
 // on disk has its name in UTF-8 (a copy from Windows); but a folder whose name really is
-// in those bytes is still the one dbfile names.
+// in those bytes is still the one dbfile names. The rule of systems whose names are bytes;
+// on Windows tools/windows/test.sh checks the export against this one.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,3 +81,5 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace fixora
+
+#endif

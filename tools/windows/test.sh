@@ -294,7 +294,8 @@ echo "== in a console window: every Polish letter, also after chcp 65001"
 # script(1) gives Wine a terminal, which Wine makes the program's console; what the
 # program writes there reaches the terminal as UTF-8, between the console's own escapes.
 in_console() {
-    script -qec "$1" /dev/null </dev/null | sed 's/\x1b\[[?0-9;]*[A-Za-z]//g' | tr -d '\r'
+    # (The usage ends with exit code 2.)
+    { script -qec "$1" /dev/null </dev/null || true; } | sed 's/\x1b\[[?0-9;]*[A-Za-z]//g' | tr -d '\r'
 }
 for command in "wine '$package/headless-export.exe'" \
     "wine cmd /c 'chcp 65001 >nul & $(windows_path "$package")\\headless-export.exe'"; do
