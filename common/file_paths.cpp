@@ -4,7 +4,6 @@
 #include <string>
 
 #ifdef _WIN32
-#include <filesystem>
 #include <system_error>
 #else
 #include <unistd.h>
@@ -19,12 +18,14 @@ namespace fixora {
 namespace {
 
 #ifdef _WIN32
-bool EndsWithSeparator(const std::string& path) {
-    return !path.empty() && (path.back() == '\\' || path.back() == '/');
-}
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 #else
-bool EndsWithSeparator(const std::string& path) { return !path.empty() && path.back() == '/'; }
+bool IsSeparator(char c) { return c == '/'; }
 #endif
+
+bool EndsWithSeparator(const std::string& path) {
+    return !path.empty() && IsSeparator(path.back());
+}
 
 }  // namespace
 
@@ -40,6 +41,20 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     if (!EndsWithSeparator(folder)) joined += kPathSeparator;
     joined += tail;
     return joined;
+}
+
+std::filesystem::path NativePath(const std::string& path) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+    return std::filesystem::path(path);
+#endif
+}
+
+std::string ParentFolder(const std::string& path) {
+    const auto separator = std::find_if(path.rbegin(), path.rend(), IsSeparator);
+    if (separator == path.rend()) return ".";
+    return std::string(path.begin(), separator.base());
 }
 
 std::string WorkingDirectory() {

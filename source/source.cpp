@@ -4,9 +4,11 @@
 #include <system_error>
 
 #include "errors.h"
+#include "file_access.h"
 #include "file_paths.h"
 #include "quote_briefly.h"
 #include "str_to_int32.h"
+#include "windows_1250.h"
 
 namespace fixora {
 
@@ -113,14 +115,20 @@ std::int32_t MysqlPort(const SourceValues& values) {
 }
 
 bool IsFolder(const std::string& path) {
-#ifdef _WIN32
-    // Paths are UTF-8; the narrow form would take them in the ANSI code page.
-    const std::filesystem::path native(std::u8string(path.begin(), path.end()));
-#else
-    const std::filesystem::path native(path);
-#endif
     std::error_code error;
-    return std::filesystem::is_directory(native, error);
+    return std::filesystem::is_directory(NativePath(path), error);
+}
+
+// DRUV writes config.ini in Windows-1250, so a dbfile with Polish letters is not UTF-8.
+// On Windows every path is UTF-8; elsewhere a folder may really be named with those
+// bytes, and the value then stays as it is.
+std::string DbfilePath(const SourceValues& values) {
+    const std::string as_written = JoinPath(values.folder, values.dbfile);
+    if (IsUtf8(values.dbfile)) return as_written;
+#ifndef _WIN32
+    if (PathExists(as_written)) return as_written;
+#endif
+    return JoinPath(values.folder, Windows1250ToUtf8(values.dbfile));
 }
 
 // The SQLite file that dbfile names. An empty dbfile or one naming a folder would reach
@@ -130,7 +138,7 @@ std::string SqliteFile(const SourceValues& values) {
         throw ConfigError(KeyInSection("dbfile", values.section) +
                           "brak wartości (plik bazy SQLite, względem folderu DRUV)");
     }
-    const std::string path = JoinPath(values.folder, values.dbfile);
+    const std::string path = DbfilePath(values);
     if (IsFolder(path)) {
         throw ConfigError(KeyInSection("dbfile", values.section) + "\"" +
                           QuoteBriefly(values.dbfile) + "\" wskazuje folder \"" + path +

@@ -1,14 +1,14 @@
 #include "sqlite_connection.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #ifdef _WIN32
 #include <filesystem>
 #include <system_error>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <array>
@@ -19,18 +19,15 @@
 #include <vector>
 
 #include "errors.h"
+#include "file_access.h"
 #include "file_handle.h"
+#include "file_paths.h"
 
 namespace fixora {
 namespace {
 
 // DRUV may be writing at the same moment; wait a little for its lock before failing.
 constexpr int kBusyTimeoutMs = 5000;
-
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 // Why a read-only connection cannot read a WAL database, or empty when that is not
 // the cause: SQLite needs the -wal and -shm files beside it and may not create them
@@ -41,7 +38,7 @@ std::string WalExplanation(sqlite3* db, int code) {
     const char* name = sqlite3_db_filename(db, "main");
     if (!name || !*name) return {};
     const std::string path = name;
-    const FileHandle file(std::fopen(path.c_str(), "rb"));
+    const FileHandle file = OpenForReading(path);
     if (!file) return {};
     unsigned char header[20] = {};
     const bool read = std::fread(header, 1, sizeof header, file.get()) == sizeof header;
@@ -50,13 +47,11 @@ std::string WalExplanation(sqlite3* db, int code) {
     std::string missing;
     int count = 0;
     for (const char* suffix : {"-wal", "-shm"}) {
-        if (Exists(path + suffix)) continue;
+        if (PathExists(path + suffix)) continue;
         if (count++ > 0) missing += " i ";
         missing += "\"" + path + suffix + "\"";
     }
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    if (missing.empty() || ::access(folder.c_str(), W_OK) == 0) return {};
+    if (missing.empty() || MayCreateIn(ParentFolder(path))) return {};
     return "Nie można odczytać bazy SQLite \"" + path + "\" w trybie WAL: brak " + missing +
            (count == 1 ? ", a w folderze bazy nie wolno go utworzyć ("
                        : ", a w folderze bazy nie wolno ich utworzyć (") +
@@ -180,10 +175,8 @@ class SqliteCursor : public Cursor {
 
 #ifdef _WIN32
 bool IsOtherThanRegularFile(const std::string& path) {
-    // Paths are UTF-8; the narrow functions would take them in the ANSI code page.
-    const std::filesystem::path native(std::u8string(path.begin(), path.end()));
     std::error_code error;
-    const auto status = std::filesystem::status(native, error);
+    const auto status = std::filesystem::status(NativePath(path), error);
     return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 #else

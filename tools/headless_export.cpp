@@ -15,11 +15,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <system_error>
 
+#include "console_output.h"
 #include "error_report.h"
+#include "file_paths.h"
 #include "operator_steps.h"
 #include "product.h"
 #include "unit1.h"
@@ -36,18 +37,14 @@ constexpr const char* kUsage =
     "       headless-export --version   wypisuje wersję programu\n"
     "Kody wyjścia: 0 plik importu kompletny (lub lista wypisana), 1 błąd, 2 złe argumenty.\n";
 
+// Text for standard output or standard error, in UTF-8: as its bytes where redirected, as
+// UTF-16 into a Windows console, so that a Polish letter shows as itself there too.
+bool Out(const std::string& text) { return fixora::WriteText(stdout, text); }
+bool Err(const std::string& text) { return fixora::WriteText(stderr, text); }
+
 // Standard output carries the log and standard error the error texts, nothing else.
 void KeepOutputClean(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-std::filesystem::path NativePath(const std::string& bytes) {
-#ifdef _WIN32
-    return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
-#else
-    return std::filesystem::path(bytes);
-#endif
+    if (type == QtCriticalMsg || type == QtFatalMsg) Err(message.toStdString() + '\n');
 }
 
 // The program's arguments as bytes: as given elsewhere, as UTF-8 on Windows.
@@ -63,17 +60,25 @@ std::string Argument([[maybe_unused]] char** argv, int i) {
 // without config.ini is reported by the window's own "Przeglądaj".
 bool CheckFolder(const std::string& folder) {
     std::error_code error;
-    if (!std::filesystem::is_directory(NativePath(folder), error)) {
-        std::cerr << "Folder DRUV nie istnieje: " << folder << '\n';
+    if (!std::filesystem::is_directory(fixora::NativePath(folder), error)) {
+        Err("Folder DRUV nie istnieje: " + folder + '\n');
         return false;
     }
     return true;
 }
 
 // One line on standard output; false when it could not be written (closed, device full).
-bool WriteLine(const std::string& line) {
-    std::cout << line << '\n' << std::flush;
-    return static_cast<bool>(std::cout);
+bool WriteLine(const std::string& line) { return Out(line + '\n'); }
+
+// The entries as the runner lists them and takes them. On Windows as the window shows
+// them: a Windows program's arguments are Unicode, so an entry in Windows-1250 bytes could
+// be neither shown nor typed back. Elsewhere as config.ini's bytes.
+std::string ListedEntry(const QComboBox& list, int index) {
+#ifdef _WIN32
+    return list.itemText(index).toStdString();
+#else
+    return list.itemData(index).toByteArray().toStdString();
+#endif
 }
 
 }  // namespace
@@ -88,11 +93,10 @@ int main(int argc, char** argv) {
     // the import file's replacement removes its unfinished file on the way out, so the
     // earlier import file stays as it was.
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::cout << kUsage << std::flush;
-        return std::cout ? 0 : 1;
+        return Out(kUsage) ? 0 : 1;
     }
     if (argc != 2 && argc != 3) {
-        std::cerr << kUsage;
+        Err(kUsage);
         return 2;
     }
     // Whatever the caller's environment names: the runner never shows a window.
@@ -105,8 +109,8 @@ int main(int argc, char** argv) {
 
     bool reported = false;
     fixora::ErrorReport::Redirect([&reported](const QString& text) {
-        std::cout << std::flush;
-        std::cerr << text.toStdString() << '\n' << std::flush;
+        std::fflush(stdout);
+        Err(text.toStdString() + '\n');
         reported = true;
         return fixora::ErrorReport::Answer::Continue;
     });
@@ -121,7 +125,7 @@ int main(int argc, char** argv) {
     const auto entries = [&Form1] {
         std::vector<std::string> listed;
         for (int i = 0; i < Form1.ComboBox1->count(); ++i)
-            listed.push_back(Form1.ComboBox1->itemData(i).toByteArray().toStdString());
+            listed.push_back(ListedEntry(*Form1.ComboBox1, i));
         return listed;
     };
 
@@ -136,9 +140,9 @@ int main(int argc, char** argv) {
     const bool listed = fixora::tools::ChooseEntry(Form1, Argument(argv, 2));
     Form1.Button3->click();
     if (!listed) {
-        std::cerr << "Bazy danych w config.ini:\n";
-        for (const std::string& entry : entries()) std::cerr << entry << '\n';
-        std::cerr << std::flush;
+        std::string listing = "Bazy danych w config.ini:\n";
+        for (const std::string& entry : entries()) listing += entry + '\n';
+        Err(listing);
     }
     if (reported || output_failed || !Form1.Button2->isEnabled()) return 1;
     Form1.Button2->click();

@@ -18,9 +18,17 @@ inline void Browse(TForm1& form, const std::string& folder) {
     form.Button1->click();
 }
 
-// Picks the entry with exactly these bytes; false, with nothing chosen, when none is listed.
+// Picks the entry with exactly these bytes, on Windows also the entry the list shows as
+// this text (an entry in Windows-1250 cannot be given as an argument there); false, with
+// nothing chosen, when none is listed.
 inline bool ChooseEntry(TForm1& form, const std::string& entry) {
-    const int index = form.ComboBox1->findData(QByteArray::fromStdString(entry));
+    int index = form.ComboBox1->findData(QByteArray::fromStdString(entry));
+#ifdef _WIN32
+    if (index < 0) {
+        index = form.ComboBox1->findText(QString::fromStdString(entry),
+                                         Qt::MatchExactly | Qt::MatchCaseSensitive);
+    }
+#endif
     form.ComboBox1->setCurrentIndex(index);
     return index >= 0;
 }

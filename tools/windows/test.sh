@@ -36,6 +36,7 @@ export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 mariadb_state=$work/mariadb.state
 cleanup() {
+    [ -z "${wal_mount:-}" ] || umount "$wal_mount" || true
     tests/mariadb/server.sh stop "$mariadb_state" || true
     rm -rf "$work"
     wineserver -k 2>/dev/null || true
@@ -64,9 +65,10 @@ mask_moment() {
     sed "${expression[@]}" "$file" >"$masked"
 }
 
-# $1 case name, $2 DRUV folder, $3 entry, $4 Windows working folder (optional).
+# $1 case name, $2 DRUV folder, $3 entry, $4 Windows working folder (optional), $5 the
+# entry as given to the Windows runner (optional, else $3).
 compare() {
-    local name=$1 folder=$2 entry=$3
+    local name=$1 folder=$2 entry=$3 windows_entry=${5:-$3}
     local on_linux=$work/$name/linux on_windows=${4:-$work/$name/windows}
     local out=$work/$name
     checks=$((checks + 1))
@@ -78,7 +80,7 @@ compare() {
     end=$(date +%s)
     mask_moment "$on_linux/fixora-online-import.xml" "$out/linux.xml" "$start" "$end"
     start=$(date +%s)
-    (cd "$on_windows" && wine "$package/headless-export.exe" "$(windows_path "$folder")" "$entry" \
+    (cd "$on_windows" && wine "$package/headless-export.exe" "$(windows_path "$folder")" "$windows_entry" \
         >"$out/windows.out" 2>"$out/windows.err") || windows_status=$?
     end=$(date +%s)
     echo "   $name: Windows runner under Wine $((end - start)) s"
@@ -243,6 +245,70 @@ done
 [ ! -e "${start_menu[0]}" ] || fail "the uninstaller left the Start-menu folder"
 [ "$(desktop_files)" = "$desktop_before" ] ||
     fail "the installer changed the Linux desktop's menus: $(diff <(echo "$desktop_before") <(desktop_files) | tr '\n' ' ')"
+
+echo "== config.ini in Windows-1250, as DRUV writes it: Polish letters in the entry and in dbfile"
+cp1250=$work/cp1250-druv
+mkdir -p "$cp1250/dane łódź"
+cat tests/fixtures/druv_schema.sql tests/fixtures/druv_fixture.sql | sqlite3 "$cp1250/dane łódź/druv.db"
+printf '[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\nengine=SQLite\r\ndbfile=dane \xb3\xf3d\x9f\\druv.db\r\n' \
+    >"$cp1250/config.ini"
+# Listed as the window shows it, in a console's letters, where Linux lists config.ini's bytes.
+checks=$((checks + 1))
+"$linux/headless-export" "$cp1250" >"$work/cp1250-linux.list" || fail "cp1250: the Linux listing failed"
+wine "$package/headless-export.exe" "$(windows_path "$cp1250")" >"$work/cp1250-windows.list" ||
+    fail "cp1250: the Windows listing failed"
+[ "$(tr -d '\r' <"$work/cp1250-windows.list")" = "Serwis główny: druv.db" ] ||
+    fail "cp1250: Windows lists \"$(cat "$work/cp1250-windows.list")\""
+[ "$(iconv -f CP1250 -t UTF-8 "$work/cp1250-linux.list")" = "Serwis główny: druv.db" ] ||
+    fail "cp1250: Linux lists \"$(cat "$work/cp1250-linux.list")\""
+# The text listed is the entry, and dbfile names the folder that is there.
+compare cp1250 "$cp1250" "$(printf 'Serwis g\xb3\xf3wny: druv.db')" "" "Serwis główny: druv.db"
+
+echo "== a WAL database in a Polish-named folder that may not be written"
+wal="$work/wal/Łódź zażółć"
+mkdir -p "$wal" "$work/wal-work"
+{ echo 'PRAGMA journal_mode=WAL;'; cat tests/fixtures/druv_schema.sql tests/fixtures/druv_fixture.sql; } |
+    sqlite3 "$wal/druv.db" >/dev/null
+printf '[db_0]\r\ndescription=Sklep\r\ndatabase=druv.db\r\nengine=SQLite\r\ndbfile=druv.db\r\n' >"$wal/config.ini"
+chmod 555 "$wal"
+# Root writes anywhere but on a read-only mount; Wine's access list of the folder follows
+# its mode.
+if [ "$(id -u)" != 0 ] || { mount --bind "$wal" "$wal" && wal_mount=$wal &&
+    mount -o remount,bind,ro "$wal" "$wal"; }; then
+    checks=$((checks + 1))
+    wal_status=0
+    (cd "$work/wal-work" && wine "$package/headless-export.exe" "$(windows_path "$wal")" "Sklep: druv.db" \
+        >"$work/wal.out" 2>"$work/wal.err") || wal_status=$?
+    [ "$wal_status" = 1 ] || fail "wal: the export exited with $wal_status, not 1"
+    db=$(windows_path "$wal")\\druv.db
+    grep -qF "Nie można odczytać bazy SQLite \"$db\" w trybie WAL: brak \"$db-wal\" i \"$db-shm\", a w folderze bazy nie wolno ich utworzyć (" \
+        "$work/wal.err" || fail "wal: standard error is \"$(tr -d '\r' <"$work/wal.err")\""
+    [ -z "$(ls -A "$work/wal-work")" ] || fail "wal: the working folder holds $(ls -A "$work/wal-work")"
+else
+    echo "   skipped: as root without a read-only mount nothing keeps SQLite out of the folder"
+fi
+[ -z "${wal_mount:-}" ] || umount "$wal_mount"
+wal_mount=
+chmod 755 "$wal"
+
+echo "== in a console window: every Polish letter, also after chcp 65001"
+# script(1) gives Wine a terminal, which Wine makes the program's console; what the
+# program writes there reaches the terminal as UTF-8, between the console's own escapes.
+in_console() {
+    # (The usage ends with exit code 2.)
+    { script -qec "$1" /dev/null </dev/null || true; } | sed 's/\x1b\[[?0-9;]*[A-Za-z]//g' | tr -d '\r'
+}
+for command in "wine '$package/headless-export.exe'" \
+    "wine cmd /c 'chcp 65001 >nul & $(windows_path "$package")\\headless-export.exe'"; do
+    checks=$((checks + 1))
+    shown=$(in_console "$command")
+    { grep -qF 'Użycie: headless-export FOLDER_DRUV [WPIS]' <<<"$shown" &&
+        grep -qF 'łączy się z tą bazą i zapisuje plik importu w bieżącym folderze,' <<<"$shown"; } ||
+        fail "console: the usage shows as \"$shown\""
+done
+checks=$((checks + 1))
+shown=$(in_console "wine '$package/headless-export.exe' '$(windows_path "$cp1250")'")
+[ "$shown" = "Serwis główny: druv.db" ] || fail "console: the Windows-1250 entry shows as \"$shown\""
 
 # Checks with a failure count once, as failed.
 failing_checks=$(grep -c . <<<"$(printf '%s\n' "${failures[@]}" | sort -u)" || true)

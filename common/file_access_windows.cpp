@@ -1,0 +1,71 @@
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "file_access.h"
+#include "file_paths.h"
+
+namespace fixora {
+namespace {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const noexcept { CloseHandle(handle); }
+};
+using HandleOwner = std::unique_ptr<void, HandleCloser>;
+
+// The process's token as a thread would hold it, which AccessCheck needs.
+HandleOwner ImpersonationToken() {
+    HANDLE process = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &process))
+        return nullptr;
+    const HandleOwner process_token(process);
+    HANDLE duplicate = nullptr;
+    if (!DuplicateToken(process, SecurityImpersonation, &duplicate)) return nullptr;
+    return HandleOwner(duplicate);
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) {
+    return GetFileAttributesW(NativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A folder's read-only attribute does not keep files out of it (and _waccess looks at
+// nothing else): what counts is whether its access list lets this user add a file.
+// When that cannot be asked, the answer is yes, so that nothing is claimed on a guess.
+bool MayCreateIn(const std::string& folder) {
+    const std::wstring name = NativePath(folder).wstring();
+    const SECURITY_INFORMATION wanted =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD size = 0;
+    GetFileSecurityW(name.c_str(), wanted, nullptr, 0, &size);
+    if (size == 0) return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    std::vector<unsigned char> descriptor(size);
+    if (!GetFileSecurityW(name.c_str(), wanted, descriptor.data(), size, &size)) return true;
+    const HandleOwner token = ImpersonationToken();
+    if (!token) return true;
+    GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                            FILE_ALL_ACCESS};
+    DWORD access = FILE_ADD_FILE;
+    MapGenericMask(&access, &mapping);
+    PRIVILEGE_SET privileges{};
+    DWORD privileges_size = sizeof privileges;
+    DWORD granted = 0;
+    BOOL allowed = FALSE;
+    if (!AccessCheck(descriptor.data(), token.get(), access, &mapping, &privileges,
+                     &privileges_size, &granted, &allowed))
+        return true;
+    return allowed != FALSE;
+}
+
+FileHandle OpenForReading(const std::string& path) {
+    return FileHandle(_wfopen(NativePath(path).c_str(), L"rb"));
+}
+
+}  // namespace fixora
+
+#endif
