@@ -1,14 +1,22 @@
 #include "fixed_layout.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace fixora {
 namespace {
+
+constexpr const char* kScroller = "FixedContentScroller";
 
 bool Fits(const QFont& font, const QStringList& lines, const QSize& box) {
     const QFontMetrics metrics(font);
@@ -16,6 +24,50 @@ bool Fits(const QFont& font, const QStringList& lines, const QSize& box) {
     for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest <= box.width() && metrics.lineSpacing() * lines.size() <= box.height();
 }
+
+QScrollArea* Scroller(QWidget* window) {
+    return window->findChild<QScrollArea*>(QLatin1String(kScroller), Qt::FindDirectChildrenOnly);
+}
+
+// The window's size for content in room: the content's own where it fits, else room, with
+// a scroll bar for each direction that overflows (a bar takes room from the other one).
+QSize ScrolledSize(const QSize& content, const QSize& room, const QSize& bars) {
+    bool across = content.width() > room.width();
+    bool down = content.height() > room.height();
+    for (int pass = 0; pass < 2; ++pass) {
+        down = down || (across && content.height() + bars.height() > room.height());
+        across = across || (down && content.width() + bars.width() > room.width());
+    }
+    const QSize wanted(content.width() + (down ? bars.width() : 0),
+                       content.height() + (across ? bars.height() : 0));
+    return wanted.boundedTo(room);
+}
+
+// Keeps [start, start + length) inside [low, high), and at low where it cannot fit.
+int Clamp(int start, int length, int low, int high) {
+    return std::max(low, std::min(start, high - length));
+}
+
+class FirstShowPlacement : public QObject {
+  public:
+    explicit FirstShowPlacement(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The frame is known from here on; the window reaches the screen only after this.
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            if (const QScreen* screen = window_->screen())
+                PlaceInWorkArea(window_, screen->availableGeometry().center());
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
 
 }  // namespace
 
@@ -42,5 +94,43 @@ void FitTextInto(QLabel* label) {
     }
     label->setFont(font);
 }
+
+QWidget* FixedContent(QWidget* window, const QSize& size) {
+    auto* scroller = new QScrollArea(window);
+    scroller->setObjectName(QLatin1String(kScroller));
+    scroller->setFrameShape(QFrame::NoFrame);
+    // The controls take the focus, as they do without it; it only follows them.
+    scroller->setFocusPolicy(Qt::NoFocus);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("FixedContent"));
+    content->setFixedSize(size);
+    scroller->setWidget(content);
+    auto* fill = new QVBoxLayout(window);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scroller);
+    window->setFixedSize(size);
+    return content;
+}
+
+void PlaceInWorkArea(QWidget* window, const QPoint& centre) {
+    QScrollArea* scroller = Scroller(window);
+    const QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen) screen = window->screen();
+    if (!scroller || !screen) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame =
+        window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QSize bars(scroller->verticalScrollBar()->sizeHint().width(),
+                     scroller->horizontalScrollBar()->sizeHint().height());
+    window->setFixedSize(
+        ScrolledSize(scroller->widget()->size(), area.size().shrunkBy(frame), bars));
+    // move() places the frame's corner.
+    const QSize outer = window->size().grownBy(frame);
+    window->move(
+        Clamp(centre.x() - outer.width() / 2, outer.width(), area.left(), area.right() + 1),
+        Clamp(centre.y() - outer.height() / 2, outer.height(), area.top(), area.bottom() + 1));
+}
+
+void CentreInWorkAreaWhenShown(QWidget* window) { new FirstShowPlacement(window); }
 
 }  // namespace fixora

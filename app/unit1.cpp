@@ -12,7 +12,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -64,11 +63,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(product::kHostName) + QStringLiteral(" - import z DRUV"));
-    setFixedSize(496, 655);
     setWindowIcon(QIcon(QStringLiteral(":/fixora/logo.png")));
+    // The design's size; on a small or highly scaled screen the window shows part of it.
+    QWidget* form = FixedContent(this, QSize(496, 655));
 
     // Top-aligned steps stack in order and close up when one is hidden; step 4 sits at the bottom.
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
@@ -149,9 +149,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { UpdateExportButton(); });
     connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { UpdateExportButton(); });
 
-    if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    CentreInWorkAreaWhenShown(this);
 }
 
 TForm1::~TForm1() = default;

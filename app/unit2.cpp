@@ -18,9 +18,10 @@ TForm2::TForm2(QWidget* main_window) : QWidget(main_window) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Form2"));
-    setFixedSize(349, 484);
+    // The design's size; on a small or highly scaled screen the window shows part of it.
+    QWidget* form = FixedContent(this, QSize(349, 484));
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
@@ -113,7 +114,7 @@ void TForm2::closeEvent(QCloseEvent* event) {
 
 void TForm2::showEvent(QShowEvent* event) {
     if (!event->spontaneous() && parentWidget()) {
-        move(parentWidget()->geometry().center() - rect().center());
+        PlaceInWorkArea(this, parentWidget()->frameGeometry().center());
     }
     QWidget::showEvent(event);
 }
