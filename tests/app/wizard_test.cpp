@@ -794,6 +794,14 @@ void WizardTest::StatusNameShowsWholeAsTooltip() {
     QCOMPARE(wizard_->Cell(2, 1), QStringLiteral("Przyjęte"));
     QCOMPARE(tooltip_of_first_name(), QString());
     QToolTip::hideText();
+    // On Windows Qt deletes a hidden tooltip's window a moment later, not at once.
+    const auto tooltip_window_left = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+            return window->objectName() == QLatin1String("qtooltip_label");
+        });
+    };
+    QTRY_VERIFY(!tooltip_window_left());
 }
 
 void WizardTest::WindowCarriesTheLogo() {
