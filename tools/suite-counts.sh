@@ -54,7 +54,13 @@ suites=$(cd "$build" && ctest -N -V 2>/dev/null | awk '
         sub(/.*\//, "", program)
         sub(/\.exe$/, "", program)
     }
-    /^ +Test +#[0-9]+: / { sub(/^ +Test +#[0-9]+: /, ""); print $0 "\t" program }')
+    /^ +Test +#[0-9]+: / {
+        sub(/^ +Test +#[0-9]+: /, "")
+        # A CMake script (the layer check) is named by its test group, "layers.x" -> layers.
+        suite = program
+        if (program == "cmake") { suite = $0; sub(/\..*/, "", suite) }
+        print $0 "\t" suite
+    }')
 
 # name<TAB>status<TAB>Qt Test totals (passed failed skipped) when its output has them.
 results=$(awk '
