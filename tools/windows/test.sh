@@ -52,7 +52,7 @@ suites_status=0
 # The whole output kept: a Qt Test program's count is its last line.
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 300 \
     --output-junit suites.xml --test-output-size-passed 1000000) || suites_status=$?
-tools/suite-counts.sh "$build" "$build/suites.xml" >"$build/suite-counts.tsv"
+tools/suite-counts.sh "$build" "$build/suites.xml" >"$build/suite-counts.tsv" || suites_status=1
 
 checks=0
 failed=0
