@@ -18,7 +18,10 @@ for target in ini conversion escape; do
 done
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 600)
+# The whole output kept: a Qt Test program's count is its last line.
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 600 \
+    --output-junit suites.xml --test-output-size-passed 1000000)
+tools/suite-counts.sh build build/suites.xml >build/suite-counts.tsv
 
 # The Linux package, built without the tests: what it installs and what it depends on.
 tools/package-linux.sh >/dev/null
@@ -27,7 +30,15 @@ tools/check-linux-package.sh build-package/*.deb
 # The Windows package, cross-built and tested under Wine. The first run on a machine
 # builds the cached Windows dependencies (Qt takes most of an hour on 2 cores).
 # FIXORA_WINDOWS=0 leaves it out, for a quick run on a developer's machine.
+windows_status=0
+windows_counts=
 if [ "${FIXORA_WINDOWS:-1}" != 0 ]; then
     tools/windows/build.sh
-    tools/windows/test.sh
+    rm -f build-windows/suite-counts.tsv
+    tools/windows/test.sh || windows_status=$?
+    windows_counts=build-windows/suite-counts.tsv
 fi
+
+echo "== every suite's count"
+tools/suite-counts.sh --table build/suite-counts.tsv "$windows_counts"
+exit "$windows_status"

@@ -32,6 +32,7 @@
 #include "error_report.h"
 #include "expected_run.h"
 #include "export_run.h"
+#include "file_paths.h"
 #include "files.h"
 #include "fixtures.h"
 #include "product.h"
@@ -536,11 +537,16 @@ void WizardTest::DisplayText() {
 }
 
 // config.ini written by a Windows program in Windows-1250, in a folder whose name is
-// not UTF-8, chosen through the folder chooser (which shows such a name lossily).
+// not UTF-8, chosen through the folder chooser (which shows such a name lossily). On
+// Windows every name is Unicode: there the folder has Polish letters.
 void WizardTest::EntriesAndFolderKeepTheirBytes() {
     TempDir parent;
+#ifdef Q_OS_WIN
+    const std::string folder = parent / "Serwis g\xc5\x82\xc3\xb3wny";
+#else
     const std::string folder = parent / "Serwis g\xb3\xf3wny";
-    std::filesystem::create_directory(folder);
+#endif
+    std::filesystem::create_directory(fixora::test::NativePath(folder));
     fixora::test::CreateSqliteDatabase(folder + "/druv.db",
                                        {"druv_schema.sql", "druv_fixture.sql"});
     fixora::test::WriteFile(
@@ -552,8 +558,9 @@ void WizardTest::EntriesAndFolderKeepTheirBytes() {
         "engine=Firebird\r\n");
     fixora::TForm1& form = wizard_->form();
     wizard_->Browse(folder);
-    QCOMPARE(form.Edit1->text(),
-             QString::fromStdString(parent.path()) + QStringLiteral("/Serwis główny"));
+    QCOMPARE(form.Edit1->text(), QString::fromStdString(parent.path()) +
+                                     QLatin1Char(fixora::kPathSeparator) +
+                                     QStringLiteral("Serwis główny"));
     QCOMPARE(form.SelectDirectoryDialog1.Folder, folder);
     QCOMPARE(form.ComboBox1->count(), 2);
     QCOMPARE(form.ComboBox1->itemText(0), QStringLiteral("Serwis główny: druv.db"));
@@ -787,6 +794,14 @@ void WizardTest::StatusNameShowsWholeAsTooltip() {
     QCOMPARE(wizard_->Cell(2, 1), QStringLiteral("Przyjęte"));
     QCOMPARE(tooltip_of_first_name(), QString());
     QToolTip::hideText();
+    // On Windows Qt deletes a hidden tooltip's window a moment later, not at once.
+    const auto tooltip_window_left = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+            return window->objectName() == QLatin1String("qtooltip_label");
+        });
+    };
+    QTRY_VERIFY(!tooltip_window_left());
 }
 
 void WizardTest::WindowCarriesTheLogo() {

@@ -1,12 +1,13 @@
 #include "mariadb_server.h"
 
+#include <mysql.h>
+
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
-#include "commands.h"
 #include "files.h"
-#include "temporary_folder.h"
 
 namespace fixora::test {
 
@@ -36,17 +37,33 @@ MariadbServer LoadMariadbServer(const char* variable) {
     return server;
 }
 
+namespace {
+
+struct MysqlCloser {
+    void operator()(MYSQL* mysql) const { mysql_close(mysql); }
+};
+
+}  // namespace
+
 void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql) {
-    TempDir scratch;
-    WriteFile(scratch / "in.sql", sql);
-    // The password goes through a private option file, never the command line.
-    WriteFile(scratch / "my.cnf", "[client]\npassword=" + server.admin_password + "\n");
-    std::string err;
-    const int status = RunCommand("mariadb --defaults-extra-file=" + (scratch / "my.cnf") +
-                                      " --socket=" + server.socket + " -u" + server.admin_user +
-                                      " --default-character-set=utf8mb4 < " + (scratch / "in.sql"),
-                                  nullptr, &err);
-    if (status != 0) throw std::runtime_error("mariadb failed: " + err);
+    // Over TCP on 127.0.0.1, as the Windows test programs (under Wine) reach the server
+    // too: no client program and no unix socket needed.
+    const std::unique_ptr<MYSQL, MysqlCloser> mysql(mysql_init(nullptr));
+    if (!mysql) throw std::runtime_error("mysql_init failed");
+    mysql_options(mysql.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const unsigned port = static_cast<unsigned>(std::stoul(server.port));
+    if (!mysql_real_connect(mysql.get(), server.host.c_str(), server.admin_user.c_str(),
+                            server.admin_password.c_str(), nullptr, port, nullptr,
+                            CLIENT_MULTI_STATEMENTS))
+        throw std::runtime_error(std::string("mariadb admin connect: ") + mysql_error(mysql.get()));
+    // Every statement's result read, so that a failing one later in the text is seen.
+    int status = mysql_query(mysql.get(), sql.c_str());
+    while (status == 0) {
+        mysql_free_result(mysql_store_result(mysql.get()));
+        status = mysql_next_result(mysql.get());
+    }
+    if (status > 0)
+        throw std::runtime_error(std::string("mariadb failed: ") + mysql_error(mysql.get()));
 }
 
 }  // namespace fixora::test

@@ -19,7 +19,7 @@ struct MariadbServer {
 // The server whose state file the environment variable names; CTest sets
 // FIXORA_MARIADB_STATE for the shared one.
 MariadbServer LoadMariadbServer(const char* variable = "FIXORA_MARIADB_STATE");
-// Runs SQL as the server's administrator (test set-up only).
+// Runs SQL (one or more statements) as the server's administrator (test set-up only).
 void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql);
 
 }  // namespace fixora::test

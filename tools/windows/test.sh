@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build under Wine, after tools/windows/build.sh and the Linux build:
-#  1. the core's tests, through CTest (the cross-compiling emulator runs them in Wine);
+#  1. the suites built for Windows, through CTest (the cross-compiling emulator runs them
+#     in Wine): the core's, the MySQL export's (against the private MariaDB server, which
+#     CTest's fixture starts on Linux; the Windows programs reach it over TCP on
+#     127.0.0.1) and the windows' (Qt Test, offscreen); counted by suite at the end;
 #  2. the packaged headless runner (build-windows/package, nothing else on its path)
 #     against the Linux one (build/headless-export) on the same databases: the demo
 #     folder, the test fixture (also in folders with Polish names), and the private
@@ -38,13 +41,19 @@ mariadb_state=$work/mariadb.state
 cleanup() {
     [ -z "${wal_mount:-}" ] || umount "$wal_mount" || true
     tests/mariadb/server.sh stop "$mariadb_state" || true
+    # CTest's fixture stops its server itself, also after failures; not when interrupted.
+    tests/mariadb/server.sh stop "$build/tests/mariadb.state" || true
     rm -rf "$work"
     wineserver -k 2>/dev/null || true
 }
 trap cleanup EXIT
 
-echo "== core tests under Wine"
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 300)
+echo "== the suites under Wine: core, MySQL export, windows"
+suites_status=0
+# The whole output kept: a Qt Test program's count is its last line.
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 300 \
+    --output-junit suites.xml --test-output-size-passed 1000000) || suites_status=$?
+tools/suite-counts.sh "$build" "$build/suites.xml" >"$build/suite-counts.tsv" || suites_status=1
 
 checks=0
 failed=0
@@ -312,5 +321,11 @@ shown=$(in_console "wine '$package/headless-export.exe' '$(windows_path "$cp1250
 
 # Checks with a failure count once, as failed.
 failing_checks=$(grep -c . <<<"$(printf '%s\n' "${failures[@]}" | sort -u)" || true)
-echo "wine: $((checks - failing_checks)) passed, $failing_checks failed"
-[ "$failed" = 0 ]
+printf 'runner checks (test.sh)\t%d\t%d\t0\n' "$((checks - failing_checks))" "$failing_checks" \
+    >>"$build/suite-counts.tsv"
+echo "== under Wine, by suite"
+while IFS=$'\t' read -r suite passed failed_count skipped; do
+    printf '%-28s %d passed, %d failed, %d skipped\n' "$suite" "$passed" "$failed_count" "$skipped"
+done <"$build/suite-counts.tsv"
+[ "$suites_status" = 0 ] || echo "FAILED: the suites under Wine (see CTest's output above)"
+[ "$failed" = 0 ] && [ "$suites_status" = 0 ]
