@@ -72,6 +72,14 @@ QString Wizard::Cell(int column, int row) const {
 
 int Wizard::DataRows() const { return form_->StringGrid1->model()->rowCount(); }
 
+QStringList Wizard::Cells() const {
+    QStringList cells;
+    for (int row = 0; row <= DataRows(); ++row) {
+        for (int column = 0; column < StatusTable::kColumns; ++column) cells << Cell(column, row);
+    }
+    return cells;
+}
+
 namespace {
 
 QPoint RowCentre(QTableView* grid, int row) {

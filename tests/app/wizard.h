@@ -39,6 +39,8 @@ class Wizard {
     // A cell of the status table as the grid shows it; row 0 is the title row.
     QString Cell(int column, int row) const;
     int DataRows() const;
+    // Every cell, the title row first, row by row.
+    QStringList Cells() const;
 
     void ClickRow(int row);
     void DoubleClickRow(int row);

@@ -695,11 +695,7 @@ void WizardTest::TitleRowIsNeverOverwritten() {
     wizard_->Choose(0);
     wizard_->Connect();
     QCOMPARE(wizard_->form().EditingRow, 0);
-    QStringList before;
-    for (int row = 0; row <= wizard_->DataRows(); ++row) {
-        for (int column = 0; column < fixora::StatusTable::kColumns; ++column)
-            before << wizard_->Cell(column, row);
-    }
+    const QStringList before = wizard_->Cells();
 
     wizard_->DoubleClickTitleRow();
     QVERIFY(chooser.isVisible());
@@ -708,11 +704,7 @@ void WizardTest::TitleRowIsNeverOverwritten() {
     QCOMPARE(chooser.StatusId, 30);
     QTest::mouseClick(chooser.Button1, Qt::LeftButton);
 
-    QStringList after;
-    for (int row = 0; row <= wizard_->DataRows(); ++row) {
-        for (int column = 0; column < fixora::StatusTable::kColumns; ++column)
-            after << wizard_->Cell(column, row);
-    }
+    const QStringList after = wizard_->Cells();
     QCOMPARE(after, before);
     QCOMPARE(wizard_->errors(), QStringList());
 }
@@ -857,11 +849,7 @@ void WizardTest::EveryFillForgetsTheSelectedRow() {
     QCOMPARE(form.EditingRow, 0);
     QVERIFY(!form.StringGrid1->selectionModel()->currentIndex().isValid());
     QVERIFY(!form.StringGrid1->selectionModel()->hasSelection());
-    QStringList before;
-    for (int row = 0; row <= wizard_->DataRows(); ++row) {
-        for (int column = 0; column < fixora::StatusTable::kColumns; ++column)
-            before << wizard_->Cell(column, row);
-    }
+    const QStringList before = wizard_->Cells();
 
     // Opened from the title row, the chooser has no row of this grid to write into.
     wizard_->DoubleClickTitleRow();
@@ -869,11 +857,7 @@ void WizardTest::EveryFillForgetsTheSelectedRow() {
     QTest::mouseClick(chooser.RadioButton16, Qt::LeftButton, {},
                       QPoint(8, chooser.RadioButton16->height() / 2));
     QTest::mouseClick(chooser.Button1, Qt::LeftButton);
-    QStringList after;
-    for (int row = 0; row <= wizard_->DataRows(); ++row) {
-        for (int column = 0; column < fixora::StatusTable::kColumns; ++column)
-            after << wizard_->Cell(column, row);
-    }
+    const QStringList after = wizard_->Cells();
     QCOMPARE(after, before);
     QCOMPARE(wizard_->errors().size(), errors);
 }
