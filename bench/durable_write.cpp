@@ -5,13 +5,20 @@
 //   --chunk BYTES      bytes per WriteFile (default 1 MiB, the export's)
 //   --write-through    FILE_FLAG_WRITE_THROUGH on the new file
 //   --overlapped N     FILE_FLAG_OVERLAPPED with N writes in flight
+//   --flush-every B    a second thread calls FlushFileBuffers after each B bytes written
+//                      (the writeback of the file started while it is written; under Wine
+//                      only: Windows serialises the I/O of a synchronous handle)
 // Prints the seconds of each phase (write, flush, close, move) on one line.
 #include <windows.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,8 +39,27 @@ double Now() {
     std::exit(1);
 }
 
-// Sequential writes, one at a time.
-void WritePlain(HANDLE file, unsigned long long size, DWORD chunk) {
+// Sequential writes, one at a time; with flush_every, a second thread flushes behind.
+void WritePlain(HANDLE file, unsigned long long size, DWORD chunk, unsigned long long flush_every) {
+    std::mutex mutex;
+    std::condition_variable progress;
+    unsigned long long done = 0;
+    bool finished = false;
+    std::thread flusher;
+    if (flush_every > 0) {
+        flusher = std::thread([&] {
+            unsigned long long flushed = 0;
+            std::unique_lock lock(mutex);
+            for (;;) {
+                progress.wait(lock, [&] { return finished || done - flushed >= flush_every; });
+                if (finished) return;
+                flushed = done;
+                lock.unlock();
+                if (!FlushFileBuffers(file)) Fail("FlushFileBuffers");
+                lock.lock();
+            }
+        });
+    }
     std::vector<char> buffer(chunk, 'x');
     while (size > 0) {
         const DWORD part = size < chunk ? static_cast<DWORD>(size) : chunk;
@@ -42,6 +68,19 @@ void WritePlain(HANDLE file, unsigned long long size, DWORD chunk) {
             Fail("WriteFile");
         }
         size -= written;
+        if (flush_every > 0) {
+            std::lock_guard lock(mutex);
+            done += written;
+            progress.notify_one();
+        }
+    }
+    if (flush_every > 0) {
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        progress.notify_one();
+        flusher.join();
     }
 }
 
@@ -94,7 +133,8 @@ void WriteOverlapped(HANDLE file, unsigned long long size, DWORD chunk, int dept
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         std::fputs(
-            "usage: durable-write FILE SIZE [--chunk BYTES] [--write-through] [--overlapped N]\n",
+            "usage: durable-write FILE SIZE [--chunk BYTES] [--write-through] [--overlapped N]\n"
+            "                    [--flush-every BYTES]\n",
             stderr);
         return 2;
     }
@@ -103,12 +143,15 @@ int wmain(int argc, wchar_t** argv) {
     DWORD chunk = 1u << 20;
     DWORD flags = FILE_ATTRIBUTE_NORMAL;
     int depth = 0;
+    unsigned long long flush_every = 0;
     for (int i = 3; i < argc; ++i) {
         const std::wstring option = argv[i];
         if (option == L"--chunk" && i + 1 < argc) {
             chunk = static_cast<DWORD>(std::wcstoul(argv[++i], nullptr, 10));
         } else if (option == L"--write-through") {
             flags |= FILE_FLAG_WRITE_THROUGH;
+        } else if (option == L"--flush-every" && i + 1 < argc) {
+            flush_every = std::wcstoull(argv[++i], nullptr, 10);
         } else if (option == L"--overlapped" && i + 1 < argc) {
             depth = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
             flags |= FILE_FLAG_OVERLAPPED;
@@ -130,7 +173,7 @@ int wmain(int argc, wchar_t** argv) {
     if (depth > 0) {
         WriteOverlapped(file, size, chunk, depth);
     } else {
-        WritePlain(file, size, chunk);
+        WritePlain(file, size, chunk, flush_every);
     }
     const double written = Now();
     if (!FlushFileBuffers(file)) Fail("FlushFileBuffers");

@@ -13,7 +13,8 @@
 #   tools/windows/bench.sh [--repairs N] [--clients N] [--rounds N] [--forms]
 #                          [--windows-export EXE]...
 # --forms also times other forms of the Windows durable write (larger writes,
-# FILE_FLAG_WRITE_THROUGH, overlapped writes) in the same rounds. --windows-export adds
+# FILE_FLAG_WRITE_THROUGH, overlapped writes, a flush behind the writes every 8 MiB) in
+# the same rounds. --windows-export adds
 # another Windows export program to the rounds (e.g. a variant of the runner, placed in
 # build-windows/package/ beside the DLLs). At the end the prefix's wineserver is stopped:
 # give the run a prefix of its own with FIXORA_WINEPREFIX=DIR when other Wine programs
@@ -22,6 +23,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 repairs=200000 clients=50000 rounds=5 forms=0 variants=()
+invocation="tools/windows/bench.sh $*"
 while [ $# -gt 0 ]; do
     case $1 in
         --repairs) repairs=$2; shift 2 ;;
@@ -32,7 +34,6 @@ while [ $# -gt 0 ]; do
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
-invocation="tools/windows/bench.sh $*"
 windows_export=$root/build-windows/package/headless-export.exe
 durable_write=$root/build-windows/durable-write.exe
 for tool in "$root/build/headless-export" "$root/build/generate-druv" "$windows_export" "$durable_write" \
@@ -52,19 +53,27 @@ mkdir -p "$work/druv" "$work/linux" "$work/windows" "$work/times"
 "$root/build/generate-druv" --sqlite "$work/druv/bench.db" --repairs "$repairs" --clients "$clients" >/dev/null
 printf '[db_0]\r\ndescription=bench\r\ndatabase=bench.db\r\nengine=SQLite\r\ndbfile=bench.db\r\n' >"$work/druv/config.ini"
 times=$work/times
+retried=0
 
 # measure LABEL COMMAND...: the wall time in nanoseconds is appended to $times/LABEL,
 # user + system CPU seconds to $times/LABEL.cpu, the command's standard output to
 # $times/LABEL.out. The disk is synced first, so that no command pays for another's
 # write-back.
 measure() {
-    local label=$1 start end user system
+    local label=$1 start end user system status=0
     shift
     sync
     start=$(date +%s%N)
-    /usr/bin/time -f '%U %S' -o "$times/time.last" "$@" >>"$times/$label.out" ||
-        { echo "failed: $*" >&2; exit 1; }
+    /usr/bin/time -q -f '%U %S' -o "$times/time.last" "$@" >>"$times/$label.out" || status=$?
     end=$(date +%s%N)
+    if [ $status != 0 ]; then
+        # A Wine program now and then ends at its start on a busy machine: that round of
+        # the step is run once more, and the report says so.
+        [ "$retried" = 0 ] || { echo "failed again (status $status): $label" >&2; exit 1; }
+        echo "failed (status $status), run once more: $label" | tee -a "$times/failures" >&2
+        retried=1 measure "$label" "$@"
+        return
+    fi
     echo $((end - start)) >>"$times/$label"
     read -r user system <"$times/time.last"
     awk -v u="$user" -v s="$system" 'BEGIN { print u + s }' >>"$times/$label.cpu"
@@ -105,8 +114,9 @@ if [ $forms = 1 ]; then
     command[windows.durable.write-through]="windows_durable --write-through"
     command[windows.durable.write-through.chunk8M]="windows_durable --write-through --chunk 8388608"
     command[windows.durable.overlapped4]="windows_durable --overlapped 4"
+    command[windows.durable.flush-every8M]="windows_durable --flush-every 8388608"
     steps+=(windows.durable.chunk8M windows.durable.chunk64M windows.durable.write-through
-        windows.durable.write-through.chunk8M windows.durable.overlapped4)
+        windows.durable.write-through.chunk8M windows.durable.overlapped4 windows.durable.flush-every8M)
 fi
 for i in "${!variants[@]}"; do
     command[windows.variant$i]="windows_export ${variants[$i]}"
@@ -137,7 +147,7 @@ done
 
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 seconds() { awk -v ns="$(median "$times/$1")" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
-rounds_of() { awk '{ printf "%s%.2f", NR > 1 ? " " : "", $1 / 1e9 }' "$times/$1"; }
+rounds_of() { awk '{ printf "%s%.2f", (NR > 1 ? " " : ""), $1 / 1e9 }' "$times/$1"; }
 ratio() { awk -v a="$(median "$times/$1")" -v b="$(median "$times/$2")" 'BEGIN { printf "%.2f", a / b }'; }
 # The median of each phase that durable-write prints (write, flush, close, move).
 phases() {
@@ -167,6 +177,7 @@ echo "Windows export / Windows durable write: $windows_ratio"
 echo "Linux export / Linux durable write:     $linux_ratio"
 echo "Windows ratio / Linux ratio:            $(awk -v w="$windows_ratio" -v l="$linux_ratio" 'BEGIN { printf "%.2f", w / l }')"
 echo "Windows export / Linux export:          $(ratio windows.export linux.export)"
+[ ! -f "$times/failures" ] || sed 's/^/note: /' "$times/failures"
 for i in "${!variants[@]}"; do
     echo "variant $i (${variants[$i]}) / Windows export: $(ratio "windows.variant$i" windows.export)"
 done
