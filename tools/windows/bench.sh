@@ -136,9 +136,9 @@ cp "$work/linux/durable.bin" "$work/windows/durable.bin"
 
 for ((round = 1; round <= rounds; round++)); do
     echo "== round $round/$rounds" >&2
-    # The order turns every round, so no command always runs on the warmer machine.
-    shift_by=$(((round - 1) % ${#steps[@]}))
-    order=("${steps[@]:shift_by}" "${steps[@]:0:shift_by}")
+    # A new order every round: the page cache a command finds depends on the command
+    # before it, so no command may always follow the same one.
+    mapfile -t order < <(printf '%s\n' "${steps[@]}" | shuf)
     for step in "${order[@]}"; do
         # shellcheck disable=SC2086 # the command's words
         measure "$step" bash -c '"$@"' bash ${command[$step]} >/dev/null
