@@ -7,6 +7,7 @@
 # The dependencies come from tools/windows/deps.sh (built once, cached).
 #   tools/windows/build.sh --core    only the core and its tests, without Qt, into
 #                                    build-windows-core/ (no package)
+#   JOBS=N                           parallel compile jobs (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -14,7 +15,7 @@ if [ "${1:-}" = --core ]; then
     FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh --core | tail -n 1)
     export FIXORA_WINDOWS_DEPS
     cmake --preset mingw-core >/dev/null
-    cmake --build --preset mingw-core -j"$(nproc)"
+    cmake --build --preset mingw-core -j"${JOBS:-$(nproc)}"
     exit 0
 fi
 FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh | tail -n 1)
@@ -22,7 +23,7 @@ export FIXORA_WINDOWS_DEPS
 deps=$FIXORA_WINDOWS_DEPS
 
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j"$(nproc)"
+cmake --build --preset mingw -j"${JOBS:-$(nproc)}"
 
 build=$root/build-windows
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
