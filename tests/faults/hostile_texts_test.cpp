@@ -114,6 +114,9 @@ std::string* HostileTextsTest::file_ = nullptr;
 
 TEST_F(HostileTextsTest, ExportIsWellFormedXml) {
     ASSERT_EQ(run_->status, 0) << run_->err;
+#ifdef _WIN32
+    GTEST_SKIP() << "no XML checker on Windows; the Linux run checks the same rules";
+#endif
     std::string err;
     EXPECT_EQ(
         test::RunCommand("xmllint --noout " + test::Quote(*work_ / kImportFileName), nullptr, &err),

@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "file_paths.h"
+
 namespace fixora::test {
 
 std::string WithExportMoment(const std::string& file) {
@@ -19,7 +21,8 @@ std::vector<std::string> ConnectLog(const std::string& section, const std::strin
 }
 
 std::string ClosingLine(const std::string& working_directory) {
-    return "Dane eksportu znajduja sie w pliku: " + working_directory + "/" + kImportFileName;
+    return "Dane eksportu znajduja sie w pliku: " + working_directory + kPathSeparator +
+           kImportFileName;
 }
 
 std::vector<std::string> ClosingLines(const std::string& working_directory) {
