@@ -18,6 +18,7 @@
 #include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
+#include "file_paths.h"
 #include "files.h"
 #include "fixtures.h"
 #include "source.h"
@@ -178,6 +179,36 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder at the import file's place (made by hand, or unpacked from an archive): the
+// export stops with one file error line that names the file, the folder keeps what it
+// holds, and no temporary file is left beside it.
+TEST(ImportFilePlaceTest, FolderAtTheImportFilesPlaceIsKept) {
+    TempDir druv;
+    TempDir work;
+    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
+    const std::string folder = work / kImportFileName;
+    std::filesystem::create_directory(test::NativePath(folder));
+    test::WriteFile(folder + kPathSeparator + "notatki.txt", kEarlierImport);
+
+    const faults::RunResult run =
+        faults::RunHeadless(druv.path(), faults::kSqliteEntry, RunOptions{work.path()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    std::vector<std::string> lines = run.lines();
+    ASSERT_FALSE(lines.empty());
+    const std::string cwd = std::filesystem::canonical(work.path()).string();
+    EXPECT_EQ(lines.back().rfind(kFileErrorPrefix + "Nie można zastąpić pliku \"" + cwd +
+                                     kPathSeparator + kImportFileName + "\": ",
+                                 0),
+              0u)
+        << lines.back();
+    lines.pop_back();
+    EXPECT_EQ(lines, test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog));
+    EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
+    EXPECT_TRUE(std::filesystem::is_directory(test::NativePath(folder)));
+    EXPECT_EQ(test::ReadFile(folder + kPathSeparator + "notatki.txt"), kEarlierImport);
+}
 
 // A replacement keeps the earlier file's permission bits: a file of customers' names,
 // addresses and phones that only its owner may read stays so.

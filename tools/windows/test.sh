@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build under Wine, after tools/windows/build.sh and the Linux build:
-#  1. the core's tests, through CTest (the cross-compiling emulator runs them in Wine);
+#  1. through CTest (the cross-compiling emulator runs them in Wine): the core's tests,
+#     the headless runner's suite and the fault tests that are not POSIX by nature;
+#     their counts beside the Linux ones close the output;
 #  2. the packaged headless runner (build-windows/package, nothing else on its path)
 #     against the Linux one (build/headless-export) on the same databases: the demo
 #     folder, the test fixture (also in folders with Polish names), and the private
@@ -42,8 +44,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "== core tests under Wine"
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 300)
+echo "== the core, headless and fault suites under Wine"
+rm -rf "$build/wine-results"
+suites_status=0
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 300) ||
+    suites_status=$?
 
 checks=0
 failed=0
@@ -245,5 +250,8 @@ done
 
 # Checks with a failure count once, as failed.
 failing_checks=$(grep -c . <<<"$(printf '%s\n' "${failures[@]}" | sort -u)" || true)
-echo "wine: $((checks - failing_checks)) passed, $failing_checks failed"
-[ "$failed" = 0 ]
+echo "== each suite's tests on Linux and under Wine (skipped: POSIX only, see the README)"
+tools/windows/suite-counts.sh "$linux" "$build" || suites_status=1
+echo "wine: $((checks - failing_checks)) passed, $failing_checks failed; the suites through CTest $(
+    [ "$suites_status" = 0 ] && echo passed || echo FAILED)"
+[ "$failed" = 0 ] && [ "$suites_status" = 0 ]
