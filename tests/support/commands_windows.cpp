@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "commands.h"
 #include "files.h"
@@ -105,17 +106,36 @@ CommandResult Run(const Program& program) {
     std::wstring environment = Environment(program.environment);
     const std::wstring cwd = Wide(program.cwd);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input.get();
+    // Only these handles reach the program: whatever it starts in turn (Wine's desktop
+    // process lives on after it) must not hold this process's own output or sockets.
+    std::vector<HANDLE> inherited = {input.get(), err.get()};
+    if (program.output != Program::Output::Closed) inherited.push_back(out.get());
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> list(size);
+    const auto attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+    if (!InitializeProcThreadAttributeList(attributes, 1, 0, &size) ||
+        !UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                   inherited.data(), inherited.size() * sizeof(HANDLE), nullptr,
+                                   nullptr))
+        throw std::runtime_error("cannot list the handles to hand on");
+    const std::unique_ptr<_PROC_THREAD_ATTRIBUTE_LIST, void (*)(LPPROC_THREAD_ATTRIBUTE_LIST)>
+        attributes_owner(attributes, DeleteProcThreadAttributeList);
+
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = input.get();
     // Closed: the program gets no standard output handle at all.
-    startup.hStdOutput = program.output == Program::Output::Closed ? nullptr : out.get();
-    startup.hStdError = err.get();
+    startup.StartupInfo.hStdOutput =
+        program.output == Program::Output::Closed ? nullptr : out.get();
+    startup.StartupInfo.hStdError = err.get();
+    startup.lpAttributeList = attributes;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(Wide(program.path).c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                        CREATE_UNICODE_ENVIRONMENT, environment.data(),
-                        cwd.empty() ? nullptr : cwd.c_str(), &startup, &started)) {
+                        CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                        environment.data(), cwd.empty() ? nullptr : cwd.c_str(),
+                        &startup.StartupInfo, &started)) {
         throw std::runtime_error("cannot start " + program.path + " (" +
                                  std::to_string(GetLastError()) + ")");
     }
