@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A folder at the import file's place (made by hand, or unpacked from an archive): the
-// export stops with one file error line that names the file, the folder keeps what it
-// holds, and no temporary file is left beside it.
+// export stops with one file error line that names the file and the cause, the folder
+// keeps what it holds, and no temporary file is left beside it.
 TEST(ImportFilePlaceTest, FolderAtTheImportFilesPlaceIsKept) {
     TempDir druv;
     TempDir work;
@@ -198,11 +198,10 @@ TEST(ImportFilePlaceTest, FolderAtTheImportFilesPlaceIsKept) {
     std::vector<std::string> lines = run.lines();
     ASSERT_FALSE(lines.empty());
     const std::string cwd = std::filesystem::canonical(work.path()).string();
-    EXPECT_EQ(lines.back().rfind(kFileErrorPrefix + "Nie można zastąpić pliku \"" + cwd +
-                                     kPathSeparator + kImportFileName + "\": ",
-                                 0),
-              0u)
-        << lines.back();
+    // The system's own text, on Windows as on Linux: not "Brak dostępu", which would send
+    // the operator looking at permissions.
+    EXPECT_EQ(lines.back(), kFileErrorPrefix + "Nie można zastąpić pliku \"" + cwd +
+                                kPathSeparator + kImportFileName + "\": Is a directory");
     lines.pop_back();
     EXPECT_EQ(lines, test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog));
     EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
