@@ -165,6 +165,13 @@ void FileReplacement::Commit() {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
+        // A folder of that name: Windows says only "access denied", which would send the
+        // operator looking at permissions; named as the other systems name it.
+        const DWORD target = GetFileAttributesW(Wide(file.path).c_str());
+        if (error == ERROR_ACCESS_DENIED && target != INVALID_FILE_ATTRIBUTES &&
+            (target & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            throw FileError(replacement_texts::CannotReplace(file.path, EISDIR));
+        }
         // "Brak dostępu" would send the operator looking at permissions.
         if ((error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
              error == ERROR_LOCK_VIOLATION) &&

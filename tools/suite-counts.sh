@@ -5,7 +5,8 @@
 #                        the two counts side by side (a missing file: a side not run)
 # JUNIT_FILE is what `ctest --output-junit` wrote. Prints one line a suite,
 # "suite<TAB>passed<TAB>failed<TAB>skipped". A Qt Test program is one CTest test that runs
-# many: its own "Totals:" line counts them (CTest must keep its whole output, see
+# many: its own "Totals:" line counts them, as GoogleTest's summary lines count a program
+# that runs many in one CTest test (CTest must keep its whole output, see
 # --test-output-size-passed). A program run under Wine is named without ".exe".
 set -euo pipefail
 
@@ -73,6 +74,7 @@ results=$(awk '
         line = $0
         sub(/.*<testcase name="/, "", line)
         name = unescape(substr(line, 1, index(line, "\"") - 1))
+        gtest = 0
         status = $0
         sub(/.*status="/, "", status)
         sub(/".*/, "", status)
@@ -83,7 +85,17 @@ results=$(awk '
         split(substr($0, RSTART, RLENGTH), t, /[ ,]+/)
         totals = t[2] " " t[4] " " t[6]
     }
-    /<\/testcase>/ { print name "\t" status "\t" totals }' "$junit")
+    # A GoogleTest program that runs many tests in one CTest test (its shards under Wine)
+    # ends with its own summary lines.
+    /\[==========\] [0-9]+ tests? from .* ran\./ { gtest = 1; g_passed = g_failed = g_skipped = 0 }
+    gtest && /\[  PASSED  \] [0-9]+ tests?\./ { match($0, /[0-9]+ test/); g_passed = substr($0, RSTART, RLENGTH - 5) + 0 }
+    gtest && /\[  SKIPPED \] [0-9]+ tests?,/ { match($0, /[0-9]+ test/); g_skipped = substr($0, RSTART, RLENGTH - 5) + 0 }
+    gtest && /\[  FAILED  \] [0-9]+ tests?,/ { match($0, /[0-9]+ test/); g_failed = substr($0, RSTART, RLENGTH - 5) + 0 }
+    /<\/testcase>/ {
+        if (gtest) totals = g_passed " " g_failed " " g_skipped
+        print name "\t" status "\t" totals
+        gtest = 0
+    }' "$junit")
 
 awk -F '\t' '
     FNR == NR { suite[$1] = $2; next }

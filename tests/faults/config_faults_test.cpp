@@ -1,8 +1,10 @@
 // DRUV's config.ini as it may be found on an old installation, through the headless
 // runner: what the list shows, and that the chosen entry still connects and exports.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <optional>
@@ -57,6 +59,11 @@ struct ConfigCase {
         nullptr;  // config.ini that is not a plain file of bytes
 };
 
+#ifdef _WIN32
+void Fifo(const std::string&) { FIXORA_POSIX_ONLY("a FIFO"); }
+void LinkToDevZero(const std::string&) { FIXORA_POSIX_ONLY("/dev/zero"); }
+void LinkToDevUrandom(const std::string&) { FIXORA_POSIX_ONLY("/dev/urandom"); }
+#else
 void Fifo(const std::string& config) { ASSERT_EQ(::mkfifo(config.c_str(), 0644), 0); }
 void LinkToDevZero(const std::string& config) {
     ASSERT_EQ(::symlink("/dev/zero", config.c_str()), 0);
@@ -64,10 +71,11 @@ void LinkToDevZero(const std::string& config) {
 void LinkToDevUrandom(const std::string& config) {
     ASSERT_EQ(::symlink("/dev/urandom", config.c_str()), 0);
 }
+#endif
 // Far larger than any real config.ini; sparse, so it costs no disk.
 void LargerThan64MiB(const std::string& config) {
     test::WriteFile(config, kSection);
-    std::filesystem::resize_file(config, (std::uintmax_t{64} << 20) + 1);
+    std::filesystem::resize_file(test::NativePath(config), (std::uintmax_t{64} << 20) + 1);
 }
 
 // Test names and messages show the case's name, not its bytes.
@@ -135,15 +143,20 @@ TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
     test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
     if (config.bytes) test::WriteFile(druv / "config.ini", *config.bytes);
     if (config.make) config.make(druv / "config.ini");
+    if (IsSkipped()) return;
     if (config.unreadable) {
+        FIXORA_POSIX_ONLY("another user, whom the file's mode stops");
+#ifndef _WIN32
         ASSERT_EQ(::chmod((druv / "config.ini").c_str(), 0), 0);
+#endif
     }
     const auto before = faults::Snapshot(druv.path());
 
     faults::RunOptions options{work.path()};
     options.as_nobody = config.unreadable;
     // A listing that blocks or reads without end is stopped: it fails instead of hanging the tests.
-    options.wrapper = "timeout 60 prlimit --as=4294967296";
+    options.timeout_seconds = 60;
+    options.wrapper = "prlimit --as=4294967296";
     const faults::RunResult listing = faults::RunHeadless(druv.path(), std::nullopt, options);
     EXPECT_EQ(listing.lines(), config.entries);
     if (config.error) {
@@ -223,12 +236,16 @@ TEST_P(ConfigValueTest, BadValueNamesKeyAndSection) {
     const auto before = faults::Snapshot(druv.path());
 
     faults::RunOptions options{work.path()};
-    options.wrapper = "timeout 60";
+    options.timeout_seconds = 60;
     const faults::RunResult run = faults::RunHeadless(druv.path(), "Zły: x", options);
     EXPECT_EQ(run.status, 1);
     std::string error = value.error;
     const std::size_t folder = error.find("DRUV/");
-    if (folder != std::string::npos) error.replace(folder, 4, druv.path());
+    if (folder != std::string::npos) {
+        const std::size_t end = error.find('"', folder);
+        error.replace(folder, end - folder,
+                      druv.path() + faults::Native(error.substr(folder + 4, end - folder - 4)));
+    }
     EXPECT_EQ(run.err, error + "\n");
     EXPECT_EQ(run.lines(), (std::vector<std::string>{"Sekcja: db_2", "Polaczenie: Zły",
                                                      std::string("Typ: ") + value.engine}));

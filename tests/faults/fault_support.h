@@ -9,28 +9,45 @@
 
 namespace fixora::faults {
 
+// Skips the rest of a test on Windows, where what it needs is POSIX by nature: other
+// users, FIFOs and devices, signals, fork, ulimit, mount namespaces.
+#ifdef _WIN32
+#define FIXORA_POSIX_ONLY(what) GTEST_SKIP() << "POSIX only: " << what
+#else
+#define FIXORA_POSIX_ONLY(what) static_cast<void>(0)
+#endif
+
 // How the headless runner is started.
 struct RunOptions {
     RunOptions(std::string working_folder) : cwd(std::move(working_folder)) {}
     std::string cwd;
-    // As the unprivileged user 65534: file permissions do stop it, unlike root.
+    // Killed after this many seconds (0: never), so a runner that hangs fails the case.
+    int timeout_seconds = 0;
+    // POSIX only, the rest. As the unprivileged user 65534: file permissions do stop
+    // it, unlike root.
     bool as_nobody = false;
     // A file-size limit in KiB (ulimit -f): a write beyond it fails like a full disk.
     long file_size_limit_kib = 0;
-    // Put in front of the runner's command line (e.g. "timeout 30").
+    // Put in front of the runner's command line (e.g. "prlimit --as=..."); Windows
+    // runs the runner without it.
     std::string wrapper;
 };
 
 using RunResult = test::CommandResult;
 
-// The shell command that starts headless-export FOLDER [ENTRY] as the operator would.
+// The shell command that starts headless-export FOLDER [ENTRY] as the operator would
+// (POSIX only).
 std::string HeadlessCommand(const std::string& folder, const std::optional<std::string>& entry,
                             const RunOptions& options);
 RunResult RunHeadless(const std::string& folder, const std::optional<std::string>& entry,
                       const RunOptions& options);
 
-// Lets the unprivileged user into a folder made by mkdtemp (mode 0700).
-void OpenToEveryone(const std::string& path);
+// Lets the unprivileged user into a folder made by mkdtemp (mode 0700), and lets it
+// write there when writable. Nothing to do on Windows, where the tests have no other user.
+void OpenToEveryone(const std::string& path, bool writable = false);
+
+// path with the system's separator in place of each '/'.
+std::string Native(std::string path);
 
 // A config.ini with one SQLite section db_0 "Sklep: druv.db" pointing at dbfile.
 std::string SqliteConfig(const std::string& dbfile);
@@ -56,7 +73,13 @@ class SqliteWriter {
     SqliteWriter& operator=(const SqliteWriter&) = delete;
 
   private:
+#ifdef _WIN32
+    // A connection of this process: Windows' file locks hold against other processes
+    // as they do against other handles.
+    struct sqlite3* db_ = nullptr;
+#else
     std::FILE* shell_ = nullptr;
+#endif
 };
 
 }  // namespace fixora::faults

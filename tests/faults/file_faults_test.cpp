@@ -4,9 +4,11 @@
 // for byte as it was, nothing else left in the working folder, no lock left on
 // DRUV's database while the program stays open, and a complete file from the next run.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
+#include "file_paths.h"
 #include "files.h"
 #include "fixtures.h"
 #include "source.h"
@@ -113,10 +116,14 @@ class ExportFaultTest : public ::testing::TestWithParam<ExportFault> {
         }
     }
 
+    // The permission bits; on Windows 0444 for a read-only file, 0666 otherwise.
     static unsigned Mode(const std::string& path) {
-        struct stat info {};
-        ::stat(path.c_str(), &info);
-        return info.st_mode & 07777;
+        return static_cast<unsigned>(std::filesystem::status(test::NativePath(path)).permissions() &
+                                     std::filesystem::perms::mask);
+    }
+    static void SetMode(const std::string& path, unsigned mode) {
+        std::filesystem::permissions(test::NativePath(path),
+                                     static_cast<std::filesystem::perms>(mode));
     }
 
     TempDir druv_;
@@ -125,15 +132,20 @@ class ExportFaultTest : public ::testing::TestWithParam<ExportFault> {
 
 TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
     const ExportFault& fault = GetParam();
+    if (fault.file_size_limit_kib > 0) FIXORA_POSIX_ONLY("ulimit -f");
+    if (fault.read_only_folder) FIXORA_POSIX_ONLY("another user, whom the folder's mode stops");
     RunOptions options{work_.path()};
     options.file_size_limit_kib = fault.file_size_limit_kib;
-    options.as_nobody = fault.read_only_folder || fault.earlier_file_mode != 0;
-    if (fault.read_only_folder) {
-        ASSERT_EQ(::chmod(work_.path().c_str(), 0555), 0);
-    }
+    options.as_nobody = fault.read_only_folder;
+#ifndef _WIN32
+    // Another user, whom the file's mode stops (root is not stopped); on Windows the
+    // file's read-only attribute stops every user.
+    options.as_nobody = options.as_nobody || fault.earlier_file_mode != 0;
+#endif
+    if (fault.read_only_folder) SetMode(work_.path(), 0555);
     if (fault.earlier_file_mode != 0) {
-        ASSERT_EQ(::chmod(work_.path().c_str(), 0777), 0);
-        ASSERT_EQ(::chmod((work_ / kImportFileName).c_str(), fault.earlier_file_mode), 0);
+        SetMode(work_.path(), 0777);
+        SetMode(work_ / kImportFileName, fault.earlier_file_mode);
     }
 
     const faults::RunResult run = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
@@ -155,12 +167,8 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
 
     Mend();
     options.file_size_limit_kib = 0;
-    if (fault.read_only_folder) {
-        ASSERT_EQ(::chmod(work_.path().c_str(), 0777), 0);
-    }
-    if (fault.earlier_file_mode != 0) {
-        ASSERT_EQ(::chmod((work_ / kImportFileName).c_str(), 0666), 0);
-    }
+    if (fault.read_only_folder) SetMode(work_.path(), 0777);
+    if (fault.earlier_file_mode != 0) SetMode(work_ / kImportFileName, 0666);
     const faults::RunResult again =
         faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
     const std::string cwd = std::filesystem::canonical(work_.path()).string();
@@ -174,7 +182,8 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The writeback that the export starts as it writes (every 8 MiB) is a request that
+#ifndef _WIN32
+// Linux only, as the request is. The writeback that the export starts as it writes (every 8 MiB) is a request that
 // some systems do not know (ENOSYS, as in some sandboxes): the file is then complete
 // all the same, made durable by the fsync alone.
 TEST(WritebackTest, SystemWithoutTheRequestStillGetsTheCompleteFile) {
@@ -198,12 +207,44 @@ TEST(WritebackTest, SystemWithoutTheRequestStillGetsTheCompleteFile) {
     EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
                 PaddedExpectedImport(kTimes));
 }
+#endif
+
+// A folder at the import file's place (made by hand, or unpacked from an archive): the
+// export stops with one file error line that names the file and the cause, the folder
+// keeps what it holds, and no temporary file is left beside it.
+TEST(ImportFilePlaceTest, FolderAtTheImportFilesPlaceIsKept) {
+    TempDir druv;
+    TempDir work;
+    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
+    const std::string folder = work / kImportFileName;
+    std::filesystem::create_directory(test::NativePath(folder));
+    test::WriteFile(folder + kPathSeparator + "notatki.txt", kEarlierImport);
+
+    const faults::RunResult run =
+        faults::RunHeadless(druv.path(), faults::kSqliteEntry, RunOptions{work.path()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    std::vector<std::string> lines = run.lines();
+    ASSERT_FALSE(lines.empty());
+    const std::string cwd = std::filesystem::canonical(work.path()).string();
+    // The system's own text, on Windows as on Linux: not "Brak dostępu", which would send
+    // the operator looking at permissions.
+    EXPECT_EQ(lines.back(), kFileErrorPrefix + "Nie można zastąpić pliku \"" + cwd +
+                                kPathSeparator + kImportFileName + "\": Is a directory");
+    lines.pop_back();
+    EXPECT_EQ(lines, test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog));
+    EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
+    EXPECT_TRUE(std::filesystem::is_directory(test::NativePath(folder)));
+    EXPECT_EQ(test::ReadFile(folder + kPathSeparator + "notatki.txt"), kEarlierImport);
+}
 
 // A replacement keeps the earlier file's permission bits: a file of customers' names,
 // addresses and phones that only its owner may read stays so.
 class ImportFileModeTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
+    FIXORA_POSIX_ONLY("a file's owner and permission bits");
+#ifndef _WIN32
     TempDir druv;
     TempDir work;
     faults::OpenToEveryone(druv.path());
@@ -226,6 +267,7 @@ TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
     EXPECT_EQ(info.st_mode & 07777, GetParam());
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ImportFileModeTest, ::testing::Values(0600u, 0640u, 0604u),
@@ -238,6 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ImportFileModeTest, ::testing::Values(0600u, 06
 // A full disk for real: a 64 KiB file system (tmpfs, in a mount namespace of the
 // test's own) as the working folder; then the operator makes room and runs again.
 TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
+    FIXORA_POSIX_ONLY("a mount namespace with a small tmpfs");
+#ifndef _WIN32
     TempDir druv;
     TempDir work;
     TempDir seen;  // what each run printed and left, copied out of the namespace
@@ -287,6 +331,7 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
     EXPECT_EQ(lines_of("room"), test::CompleteLog("db_0", "Sklep", "SQLite", cwd));
     EXPECT_TRUE(test::WithExportMoment(test::ReadFile(seen / "room/files/" + kImportFileName)) ==
                 PaddedExpectedImport());
+#endif
 }
 
 // The window stays open after the failure: no lock or open transaction may be left
@@ -298,6 +343,9 @@ class ExportFaultWhileOpenTest : public ExportFaultTest {
         LogFunction ignore = [](const std::string&) {};
         if (file_size_limit_kib == 0)
             return PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
+#ifdef _WIN32
+        throw std::logic_error("a file-size limit is POSIX only");
+#else
         // Only around the export: the limit holds for this whole test process.
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit previous{};
@@ -309,6 +357,7 @@ class ExportFaultWhileOpenTest : public ExportFaultTest {
             PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
         ::setrlimit(RLIMIT_FSIZE, &previous);
         return complete;
+#endif
     }
 
     Source source_;
@@ -316,6 +365,7 @@ class ExportFaultWhileOpenTest : public ExportFaultTest {
 };
 
 TEST_P(ExportFaultWhileOpenTest, LeavesNoLockOnTheDatabase) {
+    if (GetParam().file_size_limit_kib > 0) FIXORA_POSIX_ONLY("a file-size limit (setrlimit)");
     test::ConnectSqlite(source_, statuses_, druv_.path());
 
     if (GetParam().file_error) {

@@ -114,6 +114,9 @@ std::string* HostileTextsTest::file_ = nullptr;
 
 TEST_F(HostileTextsTest, ExportIsWellFormedXml) {
     ASSERT_EQ(run_->status, 0) << run_->err;
+#ifdef _WIN32
+    GTEST_SKIP() << "no XML checker on Windows; the Linux run checks the same rules";
+#endif
     std::string err;
     EXPECT_EQ(
         test::RunCommand("xmllint --noout " + test::Quote(*work_ / kImportFileName), nullptr, &err),
@@ -155,6 +158,9 @@ struct HostileLogLine {
     std::string description;  // the entry's description in config.ini
     std::string shown_version;
     std::string shown_description;
+    // The entry's description as the operator gives it: on Windows, whose arguments
+    // are UTF-16, a description in Windows-1250 is given as the window shows it.
+    bool typed_as_shown_on_windows = false;
 };
 
 void PrintTo(const HostileLogLine& c, std::ostream* os) { *os << c.name; }
@@ -180,8 +186,12 @@ TEST_P(HostileLogLineTest, StaysOneLine) {
     test::WriteFile(druv / "config.ini", "[db_0]\r\ndescription=" + GetParam().description +
                                              "\r\ndatabase=druv.db\r\nengine=SQLite\r\n"
                                              "dbfile=druv.db\r\n");
+    std::string description = GetParam().description;
+#ifdef _WIN32
+    if (GetParam().typed_as_shown_on_windows) description = GetParam().shown_description;
+#endif
     const faults::RunResult run =
-        faults::RunHeadless(druv.path(), GetParam().description + ": druv.db", {work.path()});
+        faults::RunHeadless(druv.path(), description + ": druv.db", {work.path()});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> progress = test::kExportLog;
     progress.at(1) = "Wersja bazy:" + GetParam().shown_version;
@@ -216,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileLogLine{"NotUtf8", "2\xff", "Sklep", "2\\xff", "Sklep"},
         // Kept as they are: the description as Windows-1250 decodes it.
         HostileLogLine{"PolishLetters", "Zażółć gęślą jaźń 👍", "Serwis g\xb3\xf3wny",
-                       "Zażółć gęślą jaźń 👍", "Serwis główny"}),
+                       "Zażółć gęślą jaźń 👍", "Serwis główny", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An engine DRUV never writes is unsupported; both lines that name it stay one line each.

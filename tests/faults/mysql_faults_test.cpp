@@ -2,11 +2,15 @@
 // a clear error and never shows the password; a user with SELECT rights only
 // exports everything.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -36,23 +40,51 @@ using test::TempDir;
 
 const std::string kEarlierImport = "an earlier import file\r\n";
 
+#ifdef _WIN32
+using Socket = SOCKET;
+using socklen_t = int;
+constexpr int MSG_NOSIGNAL = 0;
+int Poll(pollfd* fds, unsigned long count, int timeout_ms) {
+    return WSAPoll(fds, count, timeout_ms);
+}
+int CloseSocket(Socket socket) { return closesocket(socket); }
+Socket NewSocket() {
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    return started ? ::socket(AF_INET, SOCK_STREAM, 0) : INVALID_SOCKET;
+}
+Socket AcceptSocket(Socket listener) { return ::accept(listener, nullptr, nullptr); }
+bool Valid(Socket socket) { return socket != INVALID_SOCKET; }
+#else
+using Socket = int;
+int Poll(pollfd* fds, unsigned long count, int timeout_ms) {
+    return ::poll(fds, count, timeout_ms);
+}
+int CloseSocket(Socket socket) { return ::close(socket); }
+Socket NewSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+Socket AcceptSocket(Socket listener) { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); }
+bool Valid(Socket socket) { return socket >= 0; }
+#endif
+
 // A loopback port of this test: listening but never answering (the kernel accepts
 // the connection, nobody sends the server's greeting), or bound with nothing listening.
 class LoopbackPort {
   public:
-    explicit LoopbackPort(bool listening) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    explicit LoopbackPort(bool listening) : fd_(NewSocket()) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        if (!Valid(fd_) || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
             (listening && ::listen(fd_, 8) != 0) ||
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             throw std::runtime_error("cannot set up a loopback port");
         }
         port_ = std::to_string(ntohs(address.sin_port));
     }
-    ~LoopbackPort() { ::close(fd_); }
+    ~LoopbackPort() { CloseSocket(fd_); }
     LoopbackPort(const LoopbackPort&) = delete;
     LoopbackPort& operator=(const LoopbackPort&) = delete;
 
@@ -60,17 +92,17 @@ class LoopbackPort {
     // A client has connected (and waits in the queue).
     bool Contacted() const {
         pollfd waiting{fd_, POLLIN, 0};
-        return ::poll(&waiting, 1, 0) == 1;
+        return Poll(&waiting, 1, 0) == 1;
     }
-    // The next client within timeout_ms, or -1.
-    int Accept(int timeout_ms) const {
+    // The next client within timeout_ms, or none (not Valid).
+    Socket Accept(int timeout_ms) const {
         pollfd waiting{fd_, POLLIN, 0};
-        if (::poll(&waiting, 1, timeout_ms) != 1) return -1;
-        return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (Poll(&waiting, 1, timeout_ms) != 1) return Socket(-1);
+        return AcceptSocket(fd_);
     }
 
   private:
-    int fd_;
+    Socket fd_;
     std::string port_;
 };
 
@@ -104,12 +136,12 @@ class TricklingServer {
 
   private:
     void Serve() {
-        int client = -1;
+        Socket client = Socket(-1);
         const std::string greeting = Greeting();
         std::size_t sent = 0;
         auto next = std::chrono::steady_clock::now();
         while (!stop_ && sent < greeting.size() && sent < 90) {
-            if (client < 0) {
+            if (!Valid(client)) {
                 client = listener_.Accept(100);
                 next = std::chrono::steady_clock::now();
                 continue;
@@ -122,7 +154,7 @@ class TricklingServer {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (client >= 0) ::close(client);
+        if (Valid(client)) CloseSocket(client);
     }
 
     LoopbackPort listener_;
@@ -240,10 +272,10 @@ class MysqlFaultTest : public ::testing::Test {
   protected:
     void SetUp() override { test::WriteFile(work_ / kImportFileName, kEarlierImport); }
 
-    faults::RunResult Run(const MysqlSection& section, const std::string& wrapper = "") {
+    faults::RunResult Run(const MysqlSection& section, int timeout_seconds = 0) {
         test::WriteFile(druv_ / "config.ini", MysqlConfig(section));
         faults::RunOptions options{work_.path()};
-        options.wrapper = wrapper;
+        options.timeout_seconds = timeout_seconds;
         return faults::RunHeadless(druv_.path(), "Serwer: " + section.database, options);
     }
 
@@ -272,7 +304,7 @@ struct ConnectFault {
     std::function<void(MysqlSection&, const LoopbackPort& silent, const LoopbackPort& closed,
                        const TricklingServer& trickling)>
         change;
-    std::string wrapper;
+    int timeout_seconds;
     const char* cause;
     bool asks_nobody = false;  // refused before anything is sent: the listener never sees a client
 };
@@ -289,8 +321,8 @@ TEST_P(MysqlConnectFaultTest, FailsClearly) {
     const TricklingServer trickling;
     MysqlSection section = ReaderSection(server_);
     GetParam().change(section, silent, closed, trickling);
-    // A stuck connect would run into the wrapper's timeout (exit 124).
-    const faults::RunResult run = Run(section, GetParam().wrapper);
+    // A stuck connect would run into the timeout (exit 124).
+    const faults::RunResult run = Run(section, GetParam().timeout_seconds);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Serwer", "MySQL", false));
     EXPECT_NE(run.err.find(GetParam().cause), std::string::npos) << run.err;
@@ -306,47 +338,47 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, MysqlConnectFaultTest,
     ::testing::Values(
         ConnectFault{"WrongPassword",
-                     [](MysqlSection& s, auto&, auto&, auto&) { s.password = "Zle-haslo-4711"; },
-                     "", "Access denied"},
+                     [](MysqlSection& s, auto&, auto&, auto&) { s.password = "Zle-haslo-4711"; }, 0,
+                     "Access denied"},
         ConnectFault{"UnknownDatabase",
-                     [](MysqlSection& s, auto&, auto&, auto&) { s.database = "druv_nie_ma"; }, "",
+                     [](MysqlSection& s, auto&, auto&, auto&) { s.database = "druv_nie_ma"; }, 0,
                      "druv_nie_ma"},
         ConnectFault{"EmptyDatabase",
                      [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
                          s.database = "";
                          s.port = silent.port();
                      },
-                     "", "Nie podano nazwy bazy danych", true},
+                     0, "Nie podano nazwy bazy danych", true},
         ConnectFault{"NothingListens",
                      [](MysqlSection& s, auto&, const LoopbackPort& closed, auto&) {
                          s.port = closed.port();
                      },
-                     "", "Can't connect"},
+                     0, "Can't connect"},
         ConnectFault{"NeverAnswers",
                      [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
                          s.port = silent.port();
                      },
-                     "timeout 40", "handshake"},
+                     40, "handshake"},
         // 65536 above the listener's port: cut to 16 bits it would reach the listener.
         ConnectFault{"PortAboveTheRange",
                      [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
                          s.port = std::to_string(std::stoi(silent.port()) + 65536);
                      },
-                     "timeout 40", "poza zakresem 0–65535", true},
+                     40, "poza zakresem 0–65535", true},
         ConnectFault{"NegativePort",
                      [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
                          s.hostname = "127.0.0.1";
                          s.port = "-1";
                          (void)silent;
                      },
-                     "timeout 40", "\"-1\" jest poza zakresem 0–65535", true},
+                     40, "\"-1\" jest poza zakresem 0–65535", true},
         // Each byte within the client's wait, the whole greeting never: the connect still
         // ends after about ten seconds.
         ConnectFault{"TricklingGreeting",
                      [](MysqlSection& s, auto&, auto&, const TricklingServer& trickling) {
                          s.port = trickling.port();
                      },
-                     "timeout 40", "w ciągu 10 s"}),
+                     40, "w ciągu 10 s"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MysqlFaultTest, SelectOnlyUserExportsEverything) {

@@ -48,27 +48,29 @@ TEST(MysqlServerStopTest, ServerStoppedInTheMiddleOfTheExport) {
     holder.Execute("LOCK TABLES repairs WRITE");
     faults::AdminConnection watcher(own);
 
-    TempDir capture;
-    const std::string command =
-        faults::HeadlessCommand(druv.path(), "Serwer: " + own.database, {work.path()});
-    ASSERT_EQ(
-        test::RunCommand("(" + command + " >" + (capture / "out") + " 2>" + (capture / "err") +
-                         "; echo $? >" + (capture / "status.part") + "; mv " +
-                         (capture / "status.part") + " " + (capture / "status") + ") &"),
-        0);
-    ASSERT_TRUE(WaitFor([&] {
+    faults::RunResult run;
+    std::thread runner(
+        [&] { run = faults::RunHeadless(druv.path(), "Serwer: " + own.database, {work.path()}); });
+    const bool held = WaitFor([&] {
         return watcher.Scalar("select count(*) from information_schema.processlist where user = '" +
                               own.user + "' and state = 'Waiting for table metadata lock'") == "1";
-    })) << test::ReadFile(capture / "out");
+    });
 
-    ASSERT_EQ(test::RunCommand(std::string(FIXORA_SERVER_SCRIPT) + " stop " + test::Quote(state)),
+    // Stopped also when the export was not held, so that the runner ends.
+#ifdef _WIN32
+    // The server runs on the Linux side: it is told to shut down, as its script does.
+    try {
+        watcher.Execute("SHUTDOWN");
+    } catch (const std::runtime_error&) {
+        // The connection may go before its answer.
+    }
+#else
+    EXPECT_EQ(test::RunCommand(std::string(FIXORA_SERVER_SCRIPT) + " stop " + test::Quote(state)),
               0);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(capture / "status"); }));
+#endif
+    runner.join();
+    ASSERT_TRUE(held) << run.out;
 
-    faults::RunResult run;
-    run.status = std::stoi(test::ReadFile(capture / "status"));
-    run.out = test::ReadFile(capture / "out");
-    run.err = test::ReadFile(capture / "err");
     EXPECT_EQ(run.status, 1);
     // Every progress line, then nothing: no closing lines.
     EXPECT_EQ(run.lines(),

@@ -3,9 +3,11 @@
 // the database, also while the program stays open after the failure.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +45,8 @@ void FullDatabase(const std::string& path) {
 // A save that DRUV did not finish: a writer killed in the middle of a transaction large
 // enough to reach the file, its undo left in druv.db-journal.
 void HotJournalDatabase(const std::string& path) {
+    FIXORA_POSIX_ONLY("a folder the operator may not write needs another user");
+#ifndef _WIN32
     FullDatabase(path);
     test::ExecuteSqlite(path,
                         "create table filler (x TEXT); with recursive n(i) as (select 1 union all "
@@ -64,6 +68,7 @@ void HotJournalDatabase(const std::string& path) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+#endif
 }
 
 struct SqliteFault {
@@ -85,13 +90,16 @@ const SqliteFault kFaults[] = {
     {"TruncatedDatabase",
      [](const std::string& db) {
          FullDatabase(db);
-         std::filesystem::resize_file(db, 3 * 4096);
+         std::filesystem::resize_file(test::NativePath(db), 3 * 4096);
      },
      false, false, true, "database disk image is malformed"},
     {"UnreadableDatabase",
      [](const std::string& db) {
+         FIXORA_POSIX_ONLY("another user, whom the file's mode stops");
          FullDatabase(db);
+#ifndef _WIN32
          ::chmod(db.c_str(), 0600);
+#endif
      },
      true, false, false, "unable to open database file"},
     {"LockedByWriter", FullDatabase, false, true, true,
@@ -100,9 +108,19 @@ const SqliteFault kFaults[] = {
     {"MissingDatabase", [](const std::string&) {}, false, false, false,
      "unable to open database file"},
     // Opening either would never end.
-    {"Fifo", [](const std::string& db) { ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0); }, false, false,
-     false, "/druv.db\": nie jest zwykłym plikiem"},
-    {"Device", [](const std::string& db) { std::filesystem::create_symlink("/dev/zero", db); },
+    {"Fifo",
+     [](const std::string& db) {
+         FIXORA_POSIX_ONLY("a FIFO");
+#ifndef _WIN32
+         ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0);
+#endif
+     },
+     false, false, false, "/druv.db\": nie jest zwykłym plikiem"},
+    {"Device",
+     [](const std::string& db) {
+         FIXORA_POSIX_ONLY("/dev/zero");
+         std::filesystem::create_symlink("/dev/zero", db);
+     },
      false, false, false, "/druv.db\": nie jest zwykłym plikiem"},
     // In a folder the operator may not write; the connection only reads, so even the
     // owner could not roll it back (the in-process twin runs as root).
@@ -133,13 +151,13 @@ TEST_P(SqliteFaultTest, HeadlessRunnerReportsIt) {
     RunOptions options{work_.path()};
     options.as_nobody = GetParam().as_nobody;
     // A runner that waits for ever (a FIFO's writer) is ended and fails the case.
-    options.wrapper = "timeout -s KILL 60";
+    options.timeout_seconds = 60;
     const faults::RunResult run = faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
     writer.reset();
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Sklep", "SQLite", GetParam().opens));
-    EXPECT_NE(run.err.find(GetParam().cause), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(faults::Native(GetParam().cause)), std::string::npos) << run.err;
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
     EXPECT_EQ(faults::Snapshot(druv_.path()), before_);
@@ -160,7 +178,8 @@ TEST_P(SqliteFaultWhileOpenTest, LeavesNoLock) {
         test::ConnectSqlite(source, statuses, druv_.path());
         FAIL() << "the connect should fail";
     } catch (const DatabaseError& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().cause), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find(faults::Native(GetParam().cause)),
+                  std::string::npos)
             << error.what();
     }
     writer.reset();
@@ -200,10 +219,10 @@ TEST_P(SqliteUntouchedTest, ExportLeavesTheFolderByteForByte) {
     TempDir druv;
     TempDir work;
     faults::OpenToEveryone(druv.path());
-    faults::OpenToEveryone(work.path());
+    if (GetParam()) FIXORA_POSIX_ONLY("another user, who may only read");
     FullDatabase(druv / "druv.db");
     test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
-    ASSERT_EQ(::chmod(work.path().c_str(), 0777), 0);
+    faults::OpenToEveryone(work.path(), true);
     const auto before = faults::Snapshot(druv.path());
 
     RunOptions options{work.path()};
@@ -375,7 +394,8 @@ TEST_P(SqliteMissingFileTest, FailsAtTheConnectAndCreatesNothing) {
         faults::RunHeadless(druv, faults::kSqliteEntry, RunOptions{work.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Sklep", "SQLite", false));
-    EXPECT_NE(run.err.find("\"" + druv + "/" + GetParam().path + "\""), std::string::npos)
+    EXPECT_NE(run.err.find("\"" + druv + faults::Native("/" + std::string(GetParam().path)) + "\""),
+              std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("unable to open database file"), std::string::npos) << run.err;
     EXPECT_EQ(Tree(root.path()), before);
@@ -391,11 +411,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A WAL database as DRUV leaves it when it is not running after a crash: the data in
 // druv.db-wal, its index in druv.db-shm. Made by a child that writes and ends without
-// closing the database, so nothing is checkpointed.
+// closing the database, so nothing is checkpointed (on Windows, without fork, by a
+// connection that closes without its checkpoint and so leaves both files as they are).
 void CrashedWalDatabase(const std::string& path) {
     const std::string sql = "PRAGMA journal_mode=WAL;" +
                             test::ReadFile(test::FixturePath("druv_schema.sql")) +
                             test::ReadFile(test::FixturePath("druv_fixture.sql"));
+#ifdef _WIN32
+    sqlite3* db = nullptr;
+    const bool written =
+        sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    ASSERT_TRUE(written);
+#else
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -407,6 +437,7 @@ void CrashedWalDatabase(const std::string& path) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+#endif
     ASSERT_TRUE(std::filesystem::exists(path + "-wal") && std::filesystem::exists(path + "-shm"));
 }
 
@@ -446,14 +477,21 @@ class SqliteWalTest : public ::testing::TestWithParam<WalCase> {};
 // stay there; the -shm index is shared memory that every reader writes.
 TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
     const WalCase& wal = GetParam();
+    if (wal.as_nobody) {
+        FIXORA_POSIX_ONLY(
+            "a folder the operator may not write needs another user (Wine "
+            "does not enforce Windows' access lists)");
+    }
     TempDir druv;
     TempDir work;
     faults::OpenToEveryone(druv.path());
-    ASSERT_EQ(::chmod(work.path().c_str(), 0777), 0);
+    faults::OpenToEveryone(work.path(), true);
     test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
     wal.prepare(druv / "druv.db");
+#ifndef _WIN32
     for (const char* suffix : {"", "-wal", "-shm"})
         ::chmod((druv / ("druv.db" + std::string(suffix))).c_str(), 0644);
+#endif
     const auto without_index = [](std::vector<std::string> files) {
         for (std::string& file : files) {
             if (file.rfind("druv.db-shm ", 0) == 0) file = "druv.db-shm";

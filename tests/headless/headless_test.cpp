@@ -20,14 +20,13 @@ using test::Quote;
 using test::TempDir;
 using test::WithExportMoment;
 
-// environment goes before the runner, redirection after its arguments (shell text).
+using Output = test::Program::Output;
+
+// environment: NAME=value pairs added to the test's own.
 CommandResult RunHeadless(const std::string& cwd, const std::vector<std::string>& args,
-                          const std::string& environment = "",
-                          const std::string& redirection = "") {
-    std::string command = "cd " + Quote(cwd) + " && " + environment + " " + Quote(FIXORA_HEADLESS);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " " + redirection;
-    return test::Run(command);
+                          const std::vector<std::string>& environment = {},
+                          Output output = Output::Captured) {
+    return test::Run(test::Program{FIXORA_HEADLESS, args, cwd, environment, output});
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -122,6 +121,10 @@ TEST_F(HeadlessTest, LowerCaseEngineIsUnsupported) {
 // A shop whose config.ini a Windows program wrote in Windows-1250, in a folder whose
 // name is not UTF-8 either: entry and folder are used with their own bytes.
 TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names files and arguments in UTF-16: "
+                    "Windows1250EntryIsListedAsTheWindowShowsIt";
+#endif
     const std::string folder = druv_ / "Serwis g\xb3\xf3wny";
     std::filesystem::create_directory(folder);
     std::filesystem::copy_file(druv_ / "dane/druv.db", folder + "/druv.db");
@@ -147,11 +150,38 @@ TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
     EXPECT_EQ(utf8.err, "Out of bounds.\nBazy danych w config.ini:\n" + entry + "\n");
 }
 
+// On Windows, where the operator types the entry back in a console, the entry of a
+// Windows-1250 config.ini is listed as the window shows it, and that text is the entry.
+TEST_F(HeadlessTest, Windows1250EntryIsListedAsTheWindowShowsIt) {
+#ifndef _WIN32
+    GTEST_SKIP() << "elsewhere the entry keeps its bytes: Windows1250EntryAndFolderKeepTheirBytes";
+#endif
+    const std::string folder = druv_ / "Serwis główny";
+    std::filesystem::create_directory(test::NativePath(folder));
+    std::filesystem::copy_file(test::NativePath(druv_ / "dane/druv.db"),
+                               test::NativePath(folder + "/druv.db"));
+    test::WriteFile(
+        folder + "/config.ini",
+        "[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\nengine=SQLite\r\n"
+        "dbfile=druv.db\r\n");
+    const std::string entry = "Serwis główny: druv.db";
+
+    const CommandResult listed = RunHeadless(work_.path(), {folder});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, entry + "\n");
+
+    const CommandResult run = RunHeadless(work_.path(), {folder, entry});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, Lines(test::CompleteLog("db_0", "Serwis główny", "SQLite", work_.path())));
+    EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
+              test::ExpectedImport("druv_fixture.expected.xml"));
+}
+
 struct ExitCase {
     const char* name;
     std::vector<std::string> args;  // "DRUV" stands for the test's DRUV folder
-    const char* environment;
-    const char* redirection;
+    std::vector<std::string> environment;
+    Output output;
     int status;
     const char* err;  // a part of standard error
 };
@@ -160,13 +190,18 @@ class HeadlessExitTest : public HeadlessTest, public ::testing::WithParamInterfa
 
 TEST_P(HeadlessExitTest, EndsWithItsCode) {
     std::vector<std::string> args = GetParam().args;
+    if (GetParam().output == Output::Full) {
+#ifdef _WIN32
+        GTEST_SKIP() << "Windows has no device that is always full";
+#endif
+    }
     for (std::string& arg : args) {
         if (arg == "DRUV") arg = druv_.path();
         if (arg == "DRUV/dane") arg = druv_ / "dane";
         if (arg == "DRUV/none") arg = druv_ / "none";
     }
     const CommandResult run =
-        RunHeadless(work_.path(), args, GetParam().environment, GetParam().redirection);
+        RunHeadless(work_.path(), args, GetParam().environment, GetParam().output);
     EXPECT_EQ(run.status, GetParam().status) << run.err;
     EXPECT_NE(run.err.find(GetParam().err), std::string::npos) << run.err;
 }
@@ -174,26 +209,38 @@ TEST_P(HeadlessExitTest, EndsWithItsCode) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeadlessExitTest,
     ::testing::Values(
-        ExitCase{"Help", {"--help"}, "", "", 0, ""},
-        ExitCase{"NoArguments", {}, "", "", 2, "headless-export FOLDER_DRUV [WPIS]"},
-        ExitCase{"TooManyArguments", {"DRUV", "Sklep: druv.db", "x"}, "", "", 2, "headless-export"},
-        ExitCase{"UnusablePlatformIsNotUsed", {"DRUV"}, "QT_QPA_PLATFORM=nonsense", "", 0, ""},
-        ExitCase{"MissingFolder", {"DRUV/none"}, "", "", 1, "Folder DRUV nie istnieje: "},
+        ExitCase{"Help", {"--help"}, {}, Output::Captured, 0, ""},
+        ExitCase{"NoArguments", {}, {}, Output::Captured, 2, "headless-export FOLDER_DRUV [WPIS]"},
+        ExitCase{"TooManyArguments",
+                 {"DRUV", "Sklep: druv.db", "x"},
+                 {},
+                 Output::Captured,
+                 2,
+                 "headless-export"},
+        ExitCase{"UnusablePlatformIsNotUsed",
+                 {"DRUV"},
+                 {"QT_QPA_PLATFORM=nonsense"},
+                 Output::Captured,
+                 0,
+                 ""},
+        ExitCase{
+            "MissingFolder", {"DRUV/none"}, {}, Output::Captured, 1, "Folder DRUV nie istnieje: "},
         ExitCase{"MissingFolderOnExport",
                  {"DRUV/none", "Sklep: druv.db"},
-                 "",
-                 "",
+                 {},
+                 Output::Captured,
                  1,
                  "Folder DRUV nie istnieje: "},
         ExitCase{"FolderWithoutConfig",
                  {"DRUV/dane"},
-                 "",
-                 "",
+                 {},
+                 Output::Captured,
                  1,
                  "W folderze DRUV nie ma pliku config.ini: "},
-        ExitCase{"ClosedOutputWhileListing", {"DRUV"}, "", ">&-", 1, ""},
-        ExitCase{"ClosedOutputWhileExporting", {"DRUV", "Sklep: druv.db"}, "", ">&-", 1, ""},
-        ExitCase{"FullDeviceWhileExporting", {"DRUV", "Sklep: druv.db"}, "", ">/dev/full", 1, ""}),
+        ExitCase{"ClosedOutputWhileListing", {"DRUV"}, {}, Output::Closed, 1, ""},
+        ExitCase{
+            "ClosedOutputWhileExporting", {"DRUV", "Sklep: druv.db"}, {}, Output::Closed, 1, ""},
+        ExitCase{"FullDeviceWhileExporting", {"DRUV", "Sklep: druv.db"}, {}, Output::Full, 1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessTest, HelpPrintsTheUsageAndExitCodes) {
@@ -208,6 +255,9 @@ TEST_F(HeadlessTest, DemoFolderExportsWellFormedXml) {
     const std::string demo = std::string(FIXORA_BUILD_DIR) + "/demo/druv";
     const CommandResult run = RunHeadless(work_.path(), {demo, "Demo serwis (SQLite): druv.db"});
     ASSERT_EQ(run.status, 0) << run.err;
+#ifdef _WIN32
+    GTEST_SKIP() << "no XML checker on Windows; the Linux run checks the same bytes";
+#endif
     EXPECT_EQ(test::RunCommand("xmllint --noout " + (work_ / kImportFileName)), 0);
 }
 

@@ -1,32 +1,6 @@
 #include "commands.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
-#include <cstdlib>
-
-#include "files.h"
-#include "temporary_folder.h"
-
 namespace fixora::test {
-
-int RunCommand(const std::string& command, std::string* out, std::string* err) {
-    TempDir capture;
-    const std::string out_path = capture / "out";
-    const std::string err_path = capture / "err";
-    const std::string full = "( " + command + " ) >" + out_path + " 2>" + err_path;
-    const int status = std::system(full.c_str());
-    if (out) *out = ReadFile(out_path);
-    if (err) *err = ReadFile(err_path);
-#ifdef _WIN32
-    // The command interpreter's result is the command's exit code itself.
-    return status;
-#else
-    if (status == -1 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-#endif
-}
 
 CommandResult Run(const std::string& command) {
     CommandResult run;

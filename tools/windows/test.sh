@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows build under Wine, after tools/windows/build.sh and the Linux build:
 #  1. the suites built for Windows, through CTest (the cross-compiling emulator runs them
-#     in Wine): the core's, the MySQL export's (against the private MariaDB server, which
-#     CTest's fixture starts on Linux; the Windows programs reach it over TCP on
-#     127.0.0.1) and the windows' (Qt Test, offscreen); counted by suite at the end;
+#     in Wine): the core's, the headless runner's, the fault tests that are not POSIX by
+#     nature, the MySQL export's (against the private MariaDB servers, which CTest's
+#     fixtures start on Linux; the Windows programs reach them over TCP on 127.0.0.1) and
+#     the windows' (Qt Test, offscreen); counted by suite at the end;
 #  2. the packaged headless runner (build-windows/package, nothing else on its path)
 #     against the Linux one (build/headless-export) on the same databases: the demo
 #     folder, the test fixture (also in folders with Polish names), and the private
@@ -48,9 +49,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "== the suites under Wine: core, MySQL export, windows"
+echo "== the suites under Wine: core, headless, faults, MySQL export, windows"
+rm -rf "$build/wine-results"
 suites_status=0
-# The whole output kept: a Qt Test program's count is its last line.
+# The whole output kept: a suite's count is in its last lines.
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 300 \
     --output-junit suites.xml --test-output-size-passed 1000000) || suites_status=$?
 tools/suite-counts.sh "$build" "$build/suites.xml" >"$build/suite-counts.tsv" || suites_status=1

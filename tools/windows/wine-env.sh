@@ -18,4 +18,8 @@ if wineserver -p </dev/null >/dev/null 2>&1; then
     # and outlive it, holding its output open: a test runner reading that program's output
     # would wait for ever. Start them here, with nothing to hold.
     wine wineboot </dev/null >/dev/null 2>&1 || true
+    # So is the desktop process, which the first program with a window (the headless
+    # runner's offscreen one too) would start: it lingers after that program, holding
+    # the output of the test that started it, and CTest waits a minute or more for it.
+    wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &
 fi
