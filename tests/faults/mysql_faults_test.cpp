@@ -192,22 +192,22 @@ class LoginSwitchServer {
     }
 
     // Reads what arrives within timeout_ms; false at the end of the stream or when idle.
-    bool ReadSome(int client, int timeout_ms) {
+    bool ReadSome(Socket client, int timeout_ms) {
         pollfd waiting{client, POLLIN, 0};
-        if (::poll(&waiting, 1, timeout_ms) != 1) return false;
+        if (Poll(&waiting, 1, timeout_ms) != 1) return false;
         char buffer[4096];
-        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        const auto got = ::recv(client, buffer, sizeof buffer, 0);
         if (got <= 0) return false;
         received_.append(buffer, static_cast<std::size_t>(got));
         return true;
     }
 
     void Serve() {
-        const int client = listener_.Accept(20000);
-        if (client < 0) return;
+        const Socket client = listener_.Accept(20000);
+        if (!Valid(client)) return;
         const std::string greeting = Greeting();
-        if (::send(client, greeting.data(), greeting.size(), MSG_NOSIGNAL) ==
-            static_cast<ssize_t>(greeting.size())) {
+        if (::send(client, greeting.data(), static_cast<int>(greeting.size()), MSG_NOSIGNAL) ==
+            static_cast<int>(greeting.size())) {
             // The client's login packet, whole.
             while (ReadSome(client, 10000)) {
                 if (received_.size() >= 4 &&
@@ -216,17 +216,17 @@ class LoginSwitchServer {
                     break;
             }
             const std::string change = Packet(2, "\xfe" + plugin_ + '\0' + data_);
-            if (::send(client, change.data(), change.size(), MSG_NOSIGNAL) > 0) {
+            if (::send(client, change.data(), static_cast<int>(change.size()), MSG_NOSIGNAL) > 0) {
                 switched_ = true;
                 // A refusing client hangs up at once; one that goes on has sent its answer.
                 while (ReadSome(client, 2000)) {
                 }
                 const std::string denied =
                     Packet(4, std::string("\xff\x15\x04#28000Access denied"));
-                ::send(client, denied.data(), denied.size(), MSG_NOSIGNAL);
+                ::send(client, denied.data(), static_cast<int>(denied.size()), MSG_NOSIGNAL);
             }
         }
-        ::close(client);
+        CloseSocket(client);
     }
 
     LoopbackPort listener_;
@@ -237,6 +237,7 @@ class LoginSwitchServer {
     std::thread thread_;
 };
 
+#ifndef _WIN32
 // A unix socket listener of the test that records whether a client came.
 class SocketDecoy {
   public:
@@ -267,15 +268,19 @@ class SocketDecoy {
     std::string path_;
     int fd_;
 };
+#endif
 
 class MysqlFaultTest : public ::testing::Test {
   protected:
     void SetUp() override { test::WriteFile(work_ / kImportFileName, kEarlierImport); }
 
-    faults::RunResult Run(const MysqlSection& section, int timeout_seconds = 0) {
+    // wrapper: POSIX only, as in RunOptions.
+    faults::RunResult Run(const MysqlSection& section, int timeout_seconds = 0,
+                          const std::string& wrapper = {}) {
         test::WriteFile(druv_ / "config.ini", MysqlConfig(section));
         faults::RunOptions options{work_.path()};
         options.timeout_seconds = timeout_seconds;
+        options.wrapper = wrapper;
         return faults::RunHeadless(druv_.path(), "Serwer: " + section.database, options);
     }
 
@@ -485,7 +490,7 @@ TEST_P(MysqlPlainLoginTest, NeverSendsThePassword) {
     section.hostname = "127.0.0.1";
     section.port = fake.port();
     section.password = "Tajne-haslo-8472";
-    const faults::RunResult run = Run(section, "timeout 40");
+    const faults::RunResult run = Run(section, 40);
     const std::string received = fake.Received();
     EXPECT_TRUE(fake.Switched()) << "the client never logged in";
     EXPECT_EQ(received.find(section.password), std::string::npos) << received;
@@ -522,7 +527,7 @@ TEST_P(MysqlLockedTableTest, NamesTheTable) {
     faults::AdminConnection holder(server_);
     holder.Execute(std::string("LOCK TABLES ") + GetParam().table + " WRITE");
     // Without a bound the export would wait for the server's lock wait of a year.
-    const faults::RunResult run = Run(ReaderSection(server_), "timeout 60");
+    const faults::RunResult run = Run(ReaderSection(server_), 60);
     holder.Execute("UNLOCK TABLES");
     EXPECT_EQ(run.status, 1) << run.err;
     const auto progress =
@@ -539,6 +544,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, MysqlLockedTableTest,
                                            LockedTable{"hardware", 6}),
                          [](const auto& info) { return std::string(info.param.table); });
 
+#ifndef _WIN32
 // hostname=localhost with a port: the server on that port over TCP, never the unix socket
 // that the client library takes by default for localhost (MYSQL_UNIX_PORT points it at a
 // decoy of the test).
@@ -548,7 +554,7 @@ TEST_F(MysqlFaultTest, LocalhostConnectsToThePortOverTcp) {
     MysqlSection section = ReaderSection(server_);
     section.hostname = "localhost";
     const faults::RunResult run =
-        Run(section, "timeout 40 env MYSQL_UNIX_PORT=" + test::Quote(sockets / "decoy.sock"));
+        Run(section, 40, "env MYSQL_UNIX_PORT=" + test::Quote(sockets / "decoy.sock"));
     EXPECT_FALSE(decoy.Contacted()) << "the unix socket was used";
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
@@ -556,6 +562,7 @@ TEST_F(MysqlFaultTest, LocalhostConnectsToThePortOverTcp) {
     EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
                 test::ExpectedImport("druv_fixture.expected.xml"));
 }
+#endif
 
 }  // namespace
 }  // namespace fixora
