@@ -183,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
-// Linux only, as the request is. The writeback that the export starts as it writes (every 8 MiB) is a request that
-// some systems do not know (ENOSYS, as in some sandboxes): the file is then complete
+// Linux only, as the request is. The writeback that the export starts as it writes (every 8 MiB) is
+// a request that some systems do not know (ENOSYS, as in some sandboxes): the file is then complete
 // all the same, made durable by the fsync alone.
 TEST(WritebackTest, SystemWithoutTheRequestStillGetsTheCompleteFile) {
     constexpr int kTimes = 3;  // 18 MiB of remarks: two spans
