@@ -29,7 +29,7 @@ inline ConversionError InRecord(const ConversionError& refused, std::string_view
     return ConversionError(message);
 }
 
-// config.ini exists but cannot be read.
+// config.ini is missing where it must be, cannot be read, or holds a value that cannot be used.
 class ConfigError : public Error {
   public:
     using Error::Error;
