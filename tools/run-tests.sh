@@ -28,7 +28,8 @@ tools/package-linux.sh >/dev/null
 tools/check-linux-package.sh build-package/*.deb
 
 # The Windows package, cross-built and tested under Wine. The first run on a machine
-# builds the cached Windows dependencies (Qt takes most of an hour on 2 cores).
+# builds the cached Windows dependencies (Qt takes most of an hour on 2 cores), unless a
+# kept archive of them matches (FIXORA_WINDOWS_DEPS_ARCHIVES, which .ci/run sets).
 # FIXORA_WINDOWS=0 leaves it out, for a quick run on a developer's machine.
 windows_status=0
 windows_counts=
