@@ -15,6 +15,10 @@ bool PathExists(const std::string& path);
 // Whether this program may create files in folder.
 bool MayCreateIn(const std::string& folder);
 
+// Whether something other than a regular file is at path (a FIFO, a device, a folder),
+// asked without waiting on a FIFO for a writer; false when nothing can be opened there.
+bool IsOtherThanRegularFile(const std::string& path);
+
 // The file at path opened for reading, as bytes; null when it cannot be opened.
 FileHandle OpenForReading(const std::string& path);
 

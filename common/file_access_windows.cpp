@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "file_access.h"
@@ -60,6 +62,12 @@ bool MayCreateIn(const std::string& folder) {
                      &privileges_size, &granted, &allowed))
         return true;
     return allowed != FALSE;
+}
+
+bool IsOtherThanRegularFile(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(NativePath(path), error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
 FileHandle OpenForReading(const std::string& path) {

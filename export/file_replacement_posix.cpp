@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "file_handle.h"
 #include "file_replacement.h"
 #include "replacement_texts.h"
 #include "temporary_name.h"
@@ -108,14 +109,13 @@ constexpr mode_t kNewFileMode = 0666;
 // The bits a new file gets under this process's umask. Linux shows the umask; reading
 // it otherwise means setting it for a moment.
 mode_t NewFileMode() {
-    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    if (const FileHandle status{std::fopen("/proc/self/status", "re")}) {
         char line[256];
         unsigned mask = 0;
         bool found = false;
-        while (!found && std::fgets(line, sizeof line, status)) {
+        while (!found && std::fgets(line, sizeof line, status.get())) {
             found = std::sscanf(line, "Umask: %o", &mask) == 1;
         }
-        std::fclose(status);
         if (found) return kNewFileMode & ~static_cast<mode_t>(mask);
     }
     const mode_t mask = ::umask(077);

@@ -69,8 +69,8 @@ std::string Catalogue::FindSection(const std::string& entry) const {
 
 std::string ReadSectionValue(const std::string& folder, const std::string& section,
                              const std::string& key) {
-    // Any section, not only the database ones the catalogue keeps.
-    return IniFile::Load(JoinPath(folder, "config.ini")).Value(section, key);
+    // Any section, not only the database ones the catalogue keeps; only that one is kept.
+    return IniFile::Load(JoinPath(folder, "config.ini"), {section}).Value(section, key);
 }
 
 std::vector<std::string> ListDatabases(const std::string& folder) {

@@ -38,18 +38,11 @@ std::string_view Trim(std::string_view text) {
 // Only A-Z fold; every other byte, including letters outside ASCII, is compared as is.
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// FNV-1a over the folded bytes, so that names equal to SameName hash alike.
-std::size_t FoldedHash(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : name) {
-        hash ^= static_cast<unsigned char>(FoldAscii(c));
-        hash *= 1099511628211ULL;
-    }
-    // FNV's low bits, which pick the slot, vary little between names like "s1" and "s2".
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDULL;
-    hash ^= hash >> 33;
-    return static_cast<std::size_t>(hash);
+// The form in which names that SameName finds equal are the same bytes.
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = FoldAscii(c);
+    return folded;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -208,39 +201,16 @@ IniFile IniFile::ParseOwned(std::string owned, const std::vector<std::string>& o
     return ini;
 }
 
-const IniFile::Section* IniFile::Find(std::string_view name, std::size_t hash) const {
-    if (slots_.empty()) return nullptr;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        const Section& section = sections_[slots_[slot] - 1];
-        if (section.hash == hash && SameName(section.name, name)) return &section;
-    }
-    return nullptr;
+const IniFile::Section* IniFile::Find(std::string_view name) const {
+    const auto found = index_.find(Folded(name));
+    return found == index_.end() ? nullptr : &sections_[found->second];
 }
 
 IniFile::Section* IniFile::Add(std::string_view name) {
-    const std::size_t hash = FoldedHash(name);
-    if (Find(name, hash)) return nullptr;
-    // At most half full, so that probes stay short.
-    if (2 * (sections_.size() + 1) > slots_.size()) Grow();
+    if (!index_.try_emplace(Folded(name), sections_.size()).second) return nullptr;
     const auto here = static_cast<std::uint32_t>(entries_.size());
-    sections_.push_back(Section{name, here, here, hash});
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hash & mask;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = static_cast<std::uint32_t>(sections_.size());
+    sections_.push_back(Section{name, here, here});
     return &sections_.back();
-}
-
-void IniFile::Grow() {
-    std::vector<std::uint32_t> slots(slots_.empty() ? 16 : 2 * slots_.size(), 0);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = 0; i < sections_.size(); ++i) {
-        std::size_t slot = sections_[i].hash & mask;
-        while (slots[slot] != 0) slot = (slot + 1) & mask;
-        slots[slot] = static_cast<std::uint32_t>(i + 1);
-    }
-    slots_ = std::move(slots);
 }
 
 std::optional<IniFile> IniFile::LoadIfPresent(const std::string& path,
@@ -258,7 +228,7 @@ IniFile IniFile::Load(const std::string& path, const std::vector<std::string>& o
 
 std::string IniFile::Value(std::string_view section, std::string_view key) const {
     if (section.empty()) return {};
-    const Section* found = Find(section, FoldedHash(section));
+    const Section* found = Find(section);
     if (!found) return {};
     for (std::size_t i = found->first; i < found->end; ++i) {
         if (SameName(entries_[i].key, key)) return std::string(entries_[i].value);

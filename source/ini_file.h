@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace fixora {
@@ -50,21 +51,19 @@ class IniFile {
         std::string_view name;
         std::uint32_t first;
         std::uint32_t end;
-        std::size_t hash;
     };
     // The section of that name, or null.
-    const Section* Find(std::string_view name, std::size_t hash) const;
+    const Section* Find(std::string_view name) const;
     // Adds a section unless one of its name is there already; the new one, or null.
     Section* Add(std::string_view name);
-    void Grow();
 
     // Held on the heap, so that moving the file keeps the views into it valid.
     std::unique_ptr<std::string> text_;
     std::vector<Entry> entries_;
     std::vector<Section> sections_;
-    // An open-addressing index by name: 1 + the position in sections_, 0 for a free slot.
-    // A lookup costs the same however many sections the file holds.
-    std::vector<std::uint32_t> slots_;
+    // The position in sections_ of each folded name: a lookup costs the same however
+    // many sections the file holds.
+    std::unordered_map<std::string, std::size_t> index_;
 };
 
 }  // namespace fixora

@@ -2,15 +2,6 @@
 
 #include <sqlite3.h>
 
-#ifdef _WIN32
-#include <filesystem>
-#include <system_error>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -29,15 +20,19 @@ namespace {
 // DRUV may be writing at the same moment; wait a little for its lock before failing.
 constexpr int kBusyTimeoutMs = 5000;
 
+std::string DatabasePath(sqlite3* db) {
+    const char* name = sqlite3_db_filename(db, "main");
+    return name ? name : "";
+}
+
 // Why a read-only connection cannot read a WAL database, or empty when that is not
 // the cause: SQLite needs the -wal and -shm files beside it and may not create them
 // in a folder the operator may not write. Its own text ("attempt to write a readonly
 // database", "unable to open database file") would tell the operator nothing.
 std::string WalExplanation(sqlite3* db, int code) {
     if ((code & 0xff) != SQLITE_READONLY && (code & 0xff) != SQLITE_CANTOPEN) return {};
-    const char* name = sqlite3_db_filename(db, "main");
-    if (!name || !*name) return {};
-    const std::string path = name;
+    const std::string path = DatabasePath(db);
+    if (path.empty()) return {};
     const FileHandle file = OpenForReading(path);
     if (!file) return {};
     unsigned char header[20] = {};
@@ -56,11 +51,6 @@ std::string WalExplanation(sqlite3* db, int code) {
            (count == 1 ? ", a w folderze bazy nie wolno go utworzyć ("
                        : ", a w folderze bazy nie wolno ich utworzyć (") +
            std::to_string(code) + ")";
-}
-
-std::string DatabasePath(sqlite3* db) {
-    const char* name = sqlite3_db_filename(db, "main");
-    return name ? name : "";
 }
 
 // A save that DRUV did not finish (it crashed, or the computer went off) leaves its
@@ -172,30 +162,6 @@ class SqliteCursor : public Cursor {
     // The text of integer values of the current row, one buffer per column.
     std::vector<std::array<char, 24>> digits_;
 };
-
-#ifdef _WIN32
-bool IsOtherThanRegularFile(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(NativePath(path), error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-}
-#else
-// Asked of the open file, not of the name; opened without blocking, so that a FIFO
-// does not wait for a writer here. What cannot be opened is left to SQLite to report.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-bool IsOtherThanRegularFile(const std::string& path) {
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (file.fd < 0) return false;
-    struct stat info {};
-    return ::fstat(file.fd, &info) == 0 && !S_ISREG(info.st_mode);
-}
-#endif
 
 }  // namespace
 
