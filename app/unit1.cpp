@@ -356,7 +356,7 @@ void TForm1::Button2Click(QObject*) {
             source_, statuses_, [this](const std::string& line) { PerformLog(line); });
         if (!written) return;
         PerformLog("Zakonczono");
-        PerformLog(std::string(54, '-'));
+        PerformLog(kLogRule);
         PerformLog("Dane eksportu znajduja sie w pliku: " + *written);
         last_export_complete_ = true;
     });
