@@ -275,7 +275,7 @@ TForm1::ChosenSection TForm1::ResolveSection() const {
     chosen.entry = SelectedEntry();
     chosen.config = Catalogue::Read(chosen.folder);
     chosen.ini_section_index = chosen.config.FindSection(chosen.entry);
-    chosen.engine = chosen.config.ReadSectionValue(chosen.ini_section_index, "engine");
+    chosen.engine = chosen.config.Engine(chosen.ini_section_index);
     return chosen;
 }
 
@@ -319,31 +319,15 @@ void TForm1::Button3Click(QObject*) {
         Button2->setEnabled(false);
         const auto [folder, entry, config, ini_section_index, engine] = ResolveSection();
         PerformLog("Sekcja: " + ini_section_index);
-        PerformLog(
-            "Polaczenie: " +
-            DisplayText(config.ReadSectionValue(ini_section_index, "description")).toStdString());
+        PerformLog("Polaczenie: " +
+                   DisplayText(config.Description(ini_section_index)).toStdString());
         PerformLog("Typ: " + engine);
         if (!IsSupported(engine)) {
             PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine +
                        "\" , proszę kontaktowac sie z " + product::kSupportEmail);
             return;
         }
-        SourceValues values;
-        values.section = ini_section_index;
-        const auto read = [&](const char* key) {
-            return config.ReadSectionValue(ini_section_index, key);
-        };
-        if (engine == kSupportedMysql) {
-            values.database = read("database");
-            values.hostname = read("hostname");
-            values.password = read("password");
-            values.username = read("username");
-            values.port = read("port");
-        } else {
-            values.folder = folder;
-            values.dbfile = read("dbfile");
-        }
-        source_.OpenSource(engine, values);
+        source_.OpenSource(engine, config.ReadSourceValues(ini_section_index, engine));
         PerformLog(
             "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
         source_.BindSource(engine);
@@ -372,7 +356,7 @@ void TForm1::Button2Click(QObject*) {
             source_, statuses_, [this](const std::string& line) { PerformLog(line); });
         if (!written) return;
         PerformLog("Zakonczono");
-        PerformLog(std::string(54, '-'));
+        PerformLog(kLogRule);
         PerformLog("Dane eksportu znajduja sie w pliku: " + *written);
         last_export_complete_ = true;
     });

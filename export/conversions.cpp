@@ -1,6 +1,8 @@
 #include "conversions.h"
 
 #include <array>
+#include <charconv>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 
@@ -68,14 +70,9 @@ char* putDateTime(char* p, std::int64_t year, unsigned month, unsigned day, unsi
         *p++ = '-';
         y = 0 - y;
     }
-    char digits[24];
-    int len = 0;
-    do {
-        digits[len++] = static_cast<char>('0' + y % 10);
-        y /= 10;
-    } while (y != 0);
-    while (len < 4) digits[len++] = '0';
-    while (len > 0) *p++ = digits[--len];
+    // At least four digits: the year 1 is "0001".
+    for (std::uint64_t bound = 1000; bound > 1 && y < bound; bound /= 10) *p++ = '0';
+    p = std::to_chars(p, p + 20, y).ptr;
     *p++ = '-';
     p = put2(p, month);
     *p++ = '-';
@@ -90,26 +87,19 @@ char* putDateTime(char* p, std::int64_t year, unsigned month, unsigned day, unsi
 
 constexpr std::size_t kDateTimeBuffer = 48;
 
-// Proleptic Gregorian calendar from a day count (days since 1970-01-01), valid
-// for negative counts too (Howard Hinnant's civil_from_days).
+// The proleptic Gregorian calendar, also before 1970; years within std::chrono::year's
+// -32767..32767.
 char* putTimestamp(char* p, std::int64_t seconds) {
-    std::int64_t days = seconds / 86400;
-    std::int64_t rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;                                       // [0, 146096]
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
-    const std::int64_t mp = (5 * doy + 2) / 153;                                     // March = 0
-    const auto day = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
-    const auto month = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
-    const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    const auto secs = static_cast<unsigned>(rest);
-    return putDateTime(p, year, month, day, secs / 3600, secs / 60 % 60, secs % 60);
+    using namespace std::chrono;
+    const sys_seconds time{std::chrono::seconds{seconds}};
+    const sys_days date_part = floor<days>(time);
+    const year_month_day date{date_part};
+    const hh_mm_ss<std::chrono::seconds> clock{time - date_part};
+    return putDateTime(p, static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                       static_cast<unsigned>(date.day()),
+                       static_cast<unsigned>(clock.hours().count()),
+                       static_cast<unsigned>(clock.minutes().count()),
+                       static_cast<unsigned>(clock.seconds().count()));
 }
 
 }  // namespace

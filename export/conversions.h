@@ -40,7 +40,8 @@ struct RecordRef {
 // naprawa "5\x0a7"; an empty (NULL) id by its row: "naprawa bez id w wierszu 5".
 std::string RecordName(const RecordRef& record);
 
-// Seconds since the epoch as "YYYY-MM-DD hh:nn:ss", no time-zone conversion.
+// Seconds since the epoch as "YYYY-MM-DD hh:nn:ss", no time-zone conversion, for the
+// years -32767..32767 (std::chrono::year's).
 std::string FormatTimestamp(std::int64_t seconds);
 
 // The local date and time now, in the same layout (the separator is always ':').

@@ -10,6 +10,8 @@
 namespace fixora {
 
 inline constexpr const char* kImportFileName = "fixora-online-import.xml";
+// The line the log draws between a complete export and the file's path.
+inline const std::string kLogRule(54, '-');
 
 // Appends one line to the log panel.
 using LogFunction = std::function<void(const std::string&)>;

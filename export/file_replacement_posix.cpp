@@ -100,6 +100,34 @@ class SignalsHeldBack {
     sigset_t previous_;
 };
 
+// An open descriptor, closed with its owner.
+class Descriptor {
+  public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) noexcept : fd_(fd) {}
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const noexcept { return fd_; }
+    bool IsOpen() const noexcept { return fd_ >= 0; }
+    void Reset(int fd) noexcept {
+        Close();
+        fd_ = fd;
+    }
+    // Closes it now and gives close's answer, which tells of writes the system could not
+    // do earlier; 0 when none was open.
+    int Close() noexcept {
+        if (fd_ < 0) return 0;
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd);
+    }
+
+  private:
+    int fd_ = -1;
+};
+
 // The import file holds customers' names, phones and addresses: until it is complete
 // only its owner may read it. At the end it gets the earlier file's bits, or those of
 // a new file.
@@ -143,11 +171,19 @@ void CheckMayReplace(const std::string& path) {
 struct FileReplacement::Impl {
     std::string path;
     std::string temporary;  // the temporary file's name while it has one of this run's
-    int fd = -1;
+    Descriptor fd;
     dev_t device = 0;
     ino_t inode = 0;
     NameOnDisk name_on_disk;
     bool committed = false;
+
+    // Without Commit(): the file is closed before its name goes, so that a network file
+    // system need not keep the name of an open file alive until the close.
+    ~Impl() {
+        if (committed) return;
+        fd.Close();
+        DropName();
+    }
 
     // The disk writes the file while the export goes on, span by span, so that the
     // fsync before the name has little left to wait for (Linux; elsewhere the fsync
@@ -181,7 +217,7 @@ void FileReplacement::Impl::StartWriteback() {
     // write error. Where the system has no such call (ENOSYS), the fsync does it all.
     // Waiting here for older spans would keep fewer pages dirty, but it stalls the
     // export on the disk and the kernel bounds the dirty pages anyway.
-    if (::sync_file_range(fd, started, written - started, SYNC_FILE_RANGE_WRITE) != 0) {
+    if (::sync_file_range(fd.get(), started, written - started, SYNC_FILE_RANGE_WRITE) != 0) {
         writeback = false;
         return;
     }
@@ -193,28 +229,28 @@ void FileReplacement::Impl::OpenUnnamed() {
 #ifdef O_TMPFILE
     // Linked at the end through /proc: without it the file could never get a name.
     if (::access("/proc/self/fd", X_OK) != 0) return;
-    fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode);
+    fd.Reset(::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
     // File systems without such files answer EOPNOTSUPP (older kernels EISDIR or EINVAL).
-    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    if (!fd.IsOpen() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         throw FileError(replacement_texts::CannotCreate(path, errno));
     }
 #endif
 }
 
 void FileReplacement::Impl::OpenNamed() {
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
         const std::string name = RandomNameBeside(path);
         const SignalsHeldBack held;
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    kPrivateMode);
-        if (fd >= 0) {
+        fd.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        kPrivateMode));
+        if (fd.IsOpen()) {
             temporary = name;
             name_on_disk.Hold(name);
         } else if (errno != EEXIST) {
             throw FileError(replacement_texts::CannotCreate(path, errno));
         }
     }
-    if (fd < 0) throw FileError(replacement_texts::CannotCreate(path, EEXIST));
+    if (!fd.IsOpen()) throw FileError(replacement_texts::CannotCreate(path, EEXIST));
 }
 
 FileReplacement::FileReplacement(std::string path, Temporary temporary)
@@ -222,29 +258,22 @@ FileReplacement::FileReplacement(std::string path, Temporary temporary)
     impl_->path = std::move(path);
     CheckMayReplace(impl_->path);
     if (temporary == Temporary::Unnamed) impl_->OpenUnnamed();
-    if (impl_->fd < 0) impl_->OpenNamed();
+    if (!impl_->fd.IsOpen()) impl_->OpenNamed();
     struct stat info {};
-    if (::fstat(impl_->fd, &info) != 0) {
-        const int error = errno;
-        ::close(impl_->fd);
-        impl_->DropName();
-        throw FileError(replacement_texts::CannotCreate(impl_->path, error));
-    }
+    // On the way out the Impl closes the file and drops its name.
+    if (::fstat(impl_->fd.get(), &info) != 0)
+        throw FileError(replacement_texts::CannotCreate(impl_->path, errno));
     impl_->device = info.st_dev;
     impl_->inode = info.st_ino;
 }
 
-FileReplacement::~FileReplacement() {
-    if (impl_->committed) return;
-    if (impl_->fd >= 0) ::close(impl_->fd);
-    impl_->DropName();
-}
+FileReplacement::~FileReplacement() = default;
 
 const std::string& FileReplacement::TemporaryPath() const { return impl_->temporary; }
 
 void FileReplacement::Write(const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = ::write(impl_->fd, data, size);
+        const ssize_t written = ::write(impl_->fd.get(), data, size);
         if (written < 0) {
             if (errno == EINTR) continue;
             throw FileError(replacement_texts::CannotWrite(impl_->path, errno));
@@ -267,18 +296,18 @@ void FileReplacement::Commit() {
     const mode_t mode = replaces ? earlier.st_mode & 0777 : NewFileMode();
     // A file system that keeps no modes of its own (some network shares) may refuse the
     // change: a first import file then stays private, which loses nothing.
-    if (::fchmod(file.fd, mode) != 0 && replaces) {
+    if (::fchmod(file.fd.get(), mode) != 0 && replaces) {
         throw FileError(replacement_texts::CannotSetMode(file.path, errno));
     }
     // On the disk before it takes the name; a file system that cannot sync says EINVAL.
-    if (::fsync(file.fd) != 0 && errno != EINVAL)
+    if (::fsync(file.fd.get()) != 0 && errno != EINVAL)
         throw FileError(replacement_texts::CannotSync(file.path, errno));
 
     const SignalsHeldBack held;
     try {
         for (int attempt = 0; file.temporary.empty(); ++attempt) {
             const std::string name = RandomNameBeside(file.path);
-            const std::string open_file = "/proc/self/fd/" + std::to_string(file.fd);
+            const std::string open_file = "/proc/self/fd/" + std::to_string(file.fd.get());
             if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
                 0) {
                 file.temporary = name;
@@ -288,9 +317,7 @@ void FileReplacement::Commit() {
             }
         }
         // close reports what the system could not write earlier (NFS, quotas).
-        const int closed = ::close(file.fd);
-        file.fd = -1;
-        if (closed != 0) throw FileError(replacement_texts::CannotWrite(file.path, errno));
+        if (file.fd.Close() != 0) throw FileError(replacement_texts::CannotWrite(file.path, errno));
         if (!file.StillOurs(file.temporary)) {
             const std::string swapped = file.temporary;
             // Not this run's file any more: neither renamed nor removed.
@@ -310,11 +337,9 @@ void FileReplacement::Commit() {
     file.temporary.clear();
     file.committed = true;
     // The new name on the disk too; the file is in place whatever this gives.
-    const int folder = ::open(FolderOf(file.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    const Descriptor folder(
+        ::open(FolderOf(file.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen()) ::fsync(folder.get());
 }
 
 }  // namespace fixora

@@ -97,7 +97,7 @@ std::array<FieldBlock, kCustomFields.size()> MakeFieldBlocks() {
 // test is on the escaped text, which has dropped what XML cannot carry.
 void AppendEmployeeId(std::string& out, std::string_view id) {
     appendEscaped(out, id);
-    if (out == "0") out.clear();
+    out = emptyIfZero(out);
 }
 
 using FieldBlocks = std::array<FieldBlock, kCustomFields.size()>;

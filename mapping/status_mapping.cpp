@@ -77,17 +77,11 @@ void PopulateStatusGrid(Source& source, StatusTable& table) {
 
 std::string MapStatus(const StatusTable& table, std::string_view druv_repair_status,
                       std::string_view druv_hw_status) {
-    if (druv_hw_status == "6") return std::string(kPickedUp);
-    std::string result(kNoMapping);
-    for (int i = 1; i < table.RowCount(); ++i) {
-        if (table.Cell(StatusTable::kDruvId, i) == druv_repair_status)
-            result = table.Cell(StatusTable::kFixoraId, i);
-    }
-    return result;
+    return std::string(StatusLookup(table).MapStatus(druv_repair_status, druv_hw_status));
 }
 
 StatusLookup::StatusLookup(const StatusTable& table) {
-    // Later rows overwrite earlier ones: the last matching row wins, as in MapStatus.
+    // Later rows overwrite earlier ones: the last matching row wins.
     for (int i = 1; i < table.RowCount(); ++i) {
         by_druv_id_[table.Cell(StatusTable::kDruvId, i)] = table.Cell(StatusTable::kFixoraId, i);
     }

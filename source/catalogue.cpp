@@ -11,6 +11,16 @@ namespace {
 
 constexpr int kLastDatabaseIndex = 10;
 
+// The keys of a database section.
+constexpr const char* kEngine = "engine";
+constexpr const char* kDescription = "description";
+constexpr const char* kDatabase = "database";
+constexpr const char* kHostname = "hostname";
+constexpr const char* kPassword = "password";
+constexpr const char* kUsername = "username";
+constexpr const char* kPort = "port";
+constexpr const char* kDbfile = "dbfile";
+
 std::string DatabaseSection(int index) { return "db_" + std::to_string(index); }
 
 // Only these are ever looked at; a config.ini of millions of other sections then costs
@@ -29,6 +39,7 @@ const std::vector<std::string>& DatabaseSections() {
 
 Catalogue Catalogue::Read(const std::string& folder) {
     Catalogue catalogue;
+    catalogue.folder_ = folder;
     catalogue.path_ = JoinPath(folder, "config.ini");
     std::optional<IniFile> config = IniFile::LoadIfPresent(catalogue.path_, DatabaseSections());
     if (config) {
@@ -42,13 +53,38 @@ std::string Catalogue::ReadSectionValue(const std::string& section, const std::s
     return config_.Value(section, key);
 }
 
+std::string Catalogue::Engine(const std::string& section) const {
+    return ReadSectionValue(section, kEngine);
+}
+
+std::string Catalogue::Description(const std::string& section) const {
+    return ReadSectionValue(section, kDescription);
+}
+
+SourceValues Catalogue::ReadSourceValues(const std::string& section,
+                                         const std::string& engine) const {
+    SourceValues values;
+    values.section = section;
+    if (engine == "MySQL") {
+        values.database = ReadSectionValue(section, kDatabase);
+        values.hostname = ReadSectionValue(section, kHostname);
+        values.password = ReadSectionValue(section, kPassword);
+        values.username = ReadSectionValue(section, kUsername);
+        values.port = ReadSectionValue(section, kPort);
+    } else {
+        values.folder = folder_;
+        values.dbfile = ReadSectionValue(section, kDbfile);
+    }
+    return values;
+}
+
 std::vector<std::string> Catalogue::ListDatabases() const {
     std::vector<std::string> entries;
     for (int index = 0; index <= kLastDatabaseIndex; ++index) {
         const std::string section = DatabaseSection(index);
-        const std::string description = ReadSectionValue(section, "description");
+        const std::string description = Description(section);
         if (description.empty()) continue;
-        entries.push_back(description + ": " + ReadSectionValue(section, "database"));
+        entries.push_back(description + ": " + ReadSectionValue(section, kDatabase));
     }
     return entries;
 }
@@ -59,9 +95,7 @@ std::string Catalogue::FindSection(const std::string& entry) const {
     std::string found;
     for (int index = 0; index <= kLastDatabaseIndex; ++index) {
         const std::string section = DatabaseSection(index);
-        if (ReadSectionValue(section, "description") + ": " +
-                ReadSectionValue(section, "database") ==
-            entry)
+        if (Description(section) + ": " + ReadSectionValue(section, kDatabase) == entry)
             found = section;
     }
     return found;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ini_file.h"
+#include "source_values.h"
 
 namespace fixora {
 
@@ -21,12 +22,19 @@ class Catalogue {
 
     // Sections other than "db_0" to "db_10" read as absent.
     std::string ReadSectionValue(const std::string& section, const std::string& key) const;
+    // The section's engine and description.
+    std::string Engine(const std::string& section) const;
+    std::string Description(const std::string& section) const;
+    // The section's connection values for engine: the server's for "MySQL", else the
+    // SQLite file's, which is relative to the folder read.
+    SourceValues ReadSourceValues(const std::string& section, const std::string& engine) const;
     // "description: database" of every section with a description, in section order.
     std::vector<std::string> ListDatabases() const;
     // The section whose entry text equals entry (the last such), or the empty text.
     std::string FindSection(const std::string& entry) const;
 
   private:
+    std::string folder_;
     std::string path_;
     bool found_ = false;
     IniFile config_;

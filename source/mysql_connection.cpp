@@ -13,6 +13,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <string_view>
@@ -156,13 +157,8 @@ using ResultHandle = std::unique_ptr<MYSQL_RES, ResultFreer>;
 std::string_view BitValue(std::string_view bytes, std::array<char, 24>& digits) {
     std::uint64_t value = 0;
     for (const char byte : bytes) value = (value << 8) | static_cast<unsigned char>(byte);
-    char* end = digits.data() + digits.size();
-    char* p = end;
-    do {
-        *--p = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return std::string_view(p, static_cast<std::size_t>(end - p));
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 bool IsIntegerType(enum_field_types type) {

@@ -9,24 +9,10 @@
 #include "connection.h"
 #include "mysql_connection.h"
 #include "source_row.h"
+#include "source_values.h"
 #include "sqlite_connection.h"
 
 namespace fixora {
-
-// The connection values of one config.ini section.
-struct SourceValues {
-    // The section they were read from, for the messages about a bad value.
-    std::string section;
-    // MySQL
-    std::string database;
-    std::string hostname;
-    std::string password;
-    std::string username;
-    std::string port;
-    // SQLite: dbfile is relative to the DRUV folder
-    std::string folder;
-    std::string dbfile;
-};
 
 // The one transaction; bound to one connection at a time. While a snapshot is held,
 // every cycle joins the snapshot's transaction instead of starting its own.

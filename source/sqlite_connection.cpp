@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -97,22 +98,13 @@ bool IsIntegerDeclType(const char* decltype_text) {
     return false;
 }
 
-// Decimal digits of v, as SQLite itself would give them, at the end of digits;
+// Decimal digits of v, as SQLite itself would give them, at the start of digits;
 // returns the text.
 template <std::size_t N>
 std::string_view FormatInteger(sqlite3_int64 v, std::array<char, N>& digits) {
     static_assert(N >= 20, "room for the sign and 19 digits");
-    char* end = digits.data() + N;
-    char* p = end;
-    // Through the unsigned type, so that the smallest value has a magnitude too.
-    auto magnitude = static_cast<std::uint64_t>(v);
-    if (v < 0) magnitude = 0 - magnitude;
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (v < 0) *--p = '-';
-    return std::string_view(p, static_cast<std::size_t>(end - p));
+    const char* end = std::to_chars(digits.data(), digits.data() + N, v).ptr;
+    return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 class SqliteCursor : public Cursor {

@@ -1,20 +1,21 @@
 # cmake -DBUILD_DIR=... -DPROBES=name:header;... -P check_probes.cmake
-# A probe named <lower>_sees_<upper> must fail on its missing header; any other
-# (<layer>_sees_<same or lower>) must build.
-set(order common source mapping export app)
+# A probe named <library>_sees_<folder> must build; one named <library>_hides_<folder>
+# must fail on its missing header.
 foreach(probe IN LISTS PROBES)
   string(REPLACE ":" ";" parts ${probe})
   list(GET parts 0 name)
   list(GET parts 1 header)
-  string(REGEX MATCH "^([a-z]+)_sees_([a-z]+)$" _ ${name})
-  list(FIND order ${CMAKE_MATCH_1} from)
-  list(FIND order ${CMAKE_MATCH_2} to)
+  if(NOT name MATCHES "^[a-z]+_(sees|hides)_[a-z]+$")
+    message(SEND_ERROR "${name}: neither a _sees_ nor a _hides_ probe")
+    continue()
+  endif()
+  set(kind ${CMAKE_MATCH_1})
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target layer_probe_${name}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   string(REPLACE "." "\\." header_pattern ${header})
-  if(to GREATER from)
+  if(kind STREQUAL "hides")
     if(result EQUAL 0)
-      message(SEND_ERROR "${name}: ${header} was found, but it belongs to a layer above")
+      message(SEND_ERROR "${name}: ${header} was found, but the library must not show it")
     elseif(NOT output MATCHES "${header_pattern}: No such file")
       message(SEND_ERROR "${name}: failed for another reason than ${header}:\n${output}")
     else()

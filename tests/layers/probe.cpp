@@ -1,5 +1,5 @@
-// Compiled against one layer's library alone: PROBE_HEADER either belongs to that
-// layer or one below it (must build) or to a layer above it (must not be found).
+// Compiled against one library alone: PROBE_HEADER is either one that library shows
+// (must build) or one it does not (must not be found).
 #include PROBE_HEADER
 
 int main() { return 0; }

@@ -26,7 +26,7 @@ std::string ClosingLine(const std::string& working_directory) {
 }
 
 std::vector<std::string> ClosingLines(const std::string& working_directory) {
-    return {"Zakonczono", std::string(54, '-'), ClosingLine(working_directory)};
+    return {"Zakonczono", kLogRule, ClosingLine(working_directory)};
 }
 
 std::vector<std::string> CompleteLog(const std::string& section, const std::string& description,
