@@ -88,7 +88,8 @@ TEST_P(HeadlessExportTest, ExportsTheCompleteFile) {
                                                GetParam().engine, work_.path())));
     EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
               test::ExpectedImport("druv_fixture.expected.xml"));
-    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+    // Spelt out, not kImportFileName: a rename of the constant must fail here.
+    EXPECT_EQ(work_.List(), std::vector<std::string>{"fixora-online-import.xml"});
     EXPECT_EQ(run.out.find(password_), std::string::npos);
 }
 
