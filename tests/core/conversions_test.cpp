@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 #include <string_view>
@@ -316,8 +318,13 @@ TEST(ConversionsDate, RefusedDateNamesItsRecord) {
     }
 }
 
+// The layout, and the value: the local time of one of the seconds between two readings
+// of the clock around the call, each formatted by the C library. A second's or a day's
+// end or a change to or from summer time in between still matches one of them.
 TEST(ConversionsDate, LocalNowLayout) {
+    const std::time_t before = std::time(nullptr);
     const std::string now = LocalNow();
+    const std::time_t after = std::time(nullptr);
     ASSERT_EQ(now.size(), 19u) << now;
     for (std::size_t i = 0; i < now.size(); ++i) {
         const char expected = i == 4 || i == 7     ? '-'
@@ -331,6 +338,19 @@ TEST(ConversionsDate, LocalNowLayout) {
         }
     }
     EXPECT_GE(now.substr(0, 4), "2024") << now;
+
+    ASSERT_LE(before, after) << "the clock was set back during the test";
+    ASSERT_LE(after - before, 60) << "the call took over a minute";
+    std::vector<std::string> seconds;
+    for (std::time_t t = before; t <= after; ++t) {
+        char text[32];
+        const std::tm* local = std::localtime(&t);  // no other thread asks meanwhile
+        ASSERT_NE(local, nullptr);
+        ASSERT_GT(std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local), 0u);
+        seconds.emplace_back(text);
+    }
+    EXPECT_NE(std::find(seconds.begin(), seconds.end(), now), seconds.end())
+        << now << " is none of " << ::testing::PrintToString(seconds);
 }
 
 }  // namespace

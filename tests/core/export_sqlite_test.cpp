@@ -171,9 +171,18 @@ TEST(SourceRowTest, ColumnKindsFollowEachQuery) {
     values.dbfile = "druv.db";
     source.OpenSource("SQLite", values);
     source.BindSource("SQLite");
-    source.RunQuery("select n from a", [](const SourceRow& row) { EXPECT_EQ(row.integer(0), 0); });
-    source.RunQuery("select t from b",
-                    [](const SourceRow& row) { EXPECT_THROW(row.integer(0), ConversionError); });
+    int rows = 0;
+    source.RunQuery("select n from a", [&](const SourceRow& row) {
+        EXPECT_EQ(row.integer(0), 0);
+        ++rows;
+    });
+    // Each query's one row arrived: a handler never called would check nothing.
+    EXPECT_EQ(rows, 1);
+    source.RunQuery("select t from b", [&](const SourceRow& row) {
+        EXPECT_THROW(row.integer(0), ConversionError);
+        ++rows;
+    });
+    EXPECT_EQ(rows, 2);
 }
 
 }  // namespace

@@ -10,18 +10,11 @@
 #include "file_access.h"
 #include "file_paths.h"
 #include "files.h"
+#include "native_paths_cases.h"
 #include "temporary_folder.h"
 
 namespace fixora {
 namespace {
-
-struct ParentCase {
-    const char* name;
-    std::string path;
-    std::string parent;
-};
-
-void PrintTo(const ParentCase& c, std::ostream* os) { *os << c.name; }
 
 class ParentFolderTest : public ::testing::TestWithParam<ParentCase> {};
 
@@ -29,25 +22,9 @@ TEST_P(ParentFolderTest, EndsWithTheSeparator) {
     EXPECT_EQ(ParentFolder(GetParam().path), GetParam().parent);
 }
 
-#ifdef _WIN32
-// SQLite names its files with backslashes; a path may mix both.
-INSTANTIATE_TEST_SUITE_P(Cases, ParentFolderTest,
-                         ::testing::Values(ParentCase{"Backslashes", "C:\\DRUV\\dane łódź\\druv.db",
-                                                      "C:\\DRUV\\dane łódź\\"},
-                                           ParentCase{"Mixed", "C:\\DRUV/dane\\druv.db",
-                                                      "C:\\DRUV/dane\\"},
-                                           ParentCase{"Slashes", "C:/DRUV/druv.db", "C:/DRUV/"},
-                                           ParentCase{"BareName", "druv.db", "."}),
+// Each platform's own cases: its separators.
+INSTANTIATE_TEST_SUITE_P(Cases, ParentFolderTest, ::testing::ValuesIn(ParentFolderCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-#else
-// A backslash is a letter of a name here.
-INSTANTIATE_TEST_SUITE_P(Cases, ParentFolderTest,
-                         ::testing::Values(ParentCase{"Slashes", "/srv/dane łódź/druv.db",
-                                                      "/srv/dane łódź/"},
-                                           ParentCase{"Backslash", "/srv/a\\b.db", "/srv/"},
-                                           ParentCase{"BareName", "druv.db", "."}),
-                         [](const auto& info) { return std::string(info.param.name); });
-#endif
 
 TEST(FileAccessTest, FindsAndReadsFilesInPolishFolders) {
     test::TempDir temp;

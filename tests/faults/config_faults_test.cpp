@@ -146,6 +146,7 @@ TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
     if (IsSkipped()) return;
     if (config.unreadable) {
         FIXORA_POSIX_ONLY("another user, whom the file's mode stops");
+        FIXORA_AS_NOBODY();
 #ifndef _WIN32
         ASSERT_EQ(::chmod((druv / "config.ini").c_str(), 0), 0);
 #endif

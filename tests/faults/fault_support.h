@@ -9,13 +9,24 @@
 
 namespace fixora::faults {
 
-// Skips the rest of a test on Windows, where what it needs is POSIX by nature: other
-// users, FIFOs and devices, signals, fork, ulimit, mount namespaces.
-#ifdef _WIN32
-#define FIXORA_POSIX_ONLY(what) GTEST_SKIP() << "POSIX only: " << what
-#else
-#define FIXORA_POSIX_ONLY(what) static_cast<void>(0)
-#endif
+// Why this machine cannot give a test what it needs, or nothing when it can; each
+// defined for its platform (fault_support_posix.cpp, fault_support_windows.cpp).
+// What is POSIX by nature (other users, FIFOs and devices, signals, fork, ulimit, mount
+// namespaces): Windows cannot.
+std::optional<std::string> PosixOnly(const std::string& what);
+// What only root may do (mount, unshare, chown), including RunOptions::as_nobody, which
+// also needs setpriv. Windows has neither.
+std::optional<std::string> RootOnly(const std::string& what);
+std::optional<std::string> CannotRunAsNobody();
+
+// Skips the rest of a test, with the reason, when there is one. A loop whose body
+// returns, not an if: no else of the caller's can attach to it.
+#define FIXORA_SKIP_IF(reason)                                                    \
+    for (const std::optional<std::string> fixora_skip_ = (reason); fixora_skip_;) \
+    GTEST_SKIP() << *fixora_skip_
+#define FIXORA_POSIX_ONLY(what) FIXORA_SKIP_IF(::fixora::faults::PosixOnly(what))
+#define FIXORA_ROOT_ONLY(what) FIXORA_SKIP_IF(::fixora::faults::RootOnly(what))
+#define FIXORA_AS_NOBODY() FIXORA_SKIP_IF(::fixora::faults::CannotRunAsNobody())
 
 // How the headless runner is started.
 struct RunOptions {

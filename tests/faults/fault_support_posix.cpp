@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "commands.h"
@@ -33,7 +35,34 @@ const std::string& Runner() {
     return path;
 }
 
+// An executable of that name in PATH, as bash would find it.
+bool InPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const std::string folder(rest.substr(0, colon));
+        if (::access(((folder.empty() ? "." : folder) + "/" + name).c_str(), X_OK) == 0)
+            return true;
+        if (colon == std::string_view::npos) return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> PosixOnly(const std::string&) { return std::nullopt; }
+
+std::optional<std::string> RootOnly(const std::string& what) {
+    if (::geteuid() == 0) return std::nullopt;
+    return "needs root: " + what;
+}
+
+std::optional<std::string> CannotRunAsNobody() {
+    if (auto why = RootOnly("another user, whom file modes stop (setpriv --reuid)")) return why;
+    if (!InPath("setpriv")) return "needs setpriv (util-linux) in PATH: another user";
+    return std::nullopt;
+}
 
 std::string HeadlessCommand(const std::string& folder, const std::optional<std::string>& entry,
                             const RunOptions& options) {

@@ -11,6 +11,12 @@
 
 namespace fixora::faults {
 
+std::optional<std::string> PosixOnly(const std::string& what) { return "POSIX only: " + what; }
+
+std::optional<std::string> RootOnly(const std::string& what) { return PosixOnly(what); }
+
+std::optional<std::string> CannotRunAsNobody() { return PosixOnly("another user"); }
+
 RunResult RunHeadless(const std::string& folder, const std::optional<std::string>& entry,
                       const RunOptions& options) {
     if (options.as_nobody || options.file_size_limit_kib > 0)

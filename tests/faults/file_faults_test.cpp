@@ -142,6 +142,7 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
     // file's read-only attribute stops every user.
     options.as_nobody = options.as_nobody || fault.earlier_file_mode != 0;
 #endif
+    if (options.as_nobody) FIXORA_AS_NOBODY();
     if (fault.read_only_folder) SetMode(work_.path(), 0555);
     if (fault.earlier_file_mode != 0) {
         SetMode(work_.path(), 0777);
@@ -244,6 +245,8 @@ class ImportFileModeTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
     FIXORA_POSIX_ONLY("a file's owner and permission bits");
+    FIXORA_ROOT_ONLY("the earlier file given to another user (chown)");
+    FIXORA_AS_NOBODY();
 #ifndef _WIN32
     TempDir druv;
     TempDir work;
@@ -281,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ImportFileModeTest, ::testing::Values(0600u, 06
 // test's own) as the working folder; then the operator makes room and runs again.
 TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
     FIXORA_POSIX_ONLY("a mount namespace with a small tmpfs");
+    FIXORA_ROOT_ONLY("a mount namespace with a small tmpfs (unshare --mount, mount)");
 #ifndef _WIN32
     TempDir druv;
     TempDir work;

@@ -354,6 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                          s.port = silent.port();
                      },
                      0, "Nie podano nazwy bazy danych", true},
+        // Refused before any connection is tried.
+        ConnectFault{"MissingPort", [](MysqlSection& s, auto&, auto&, auto&) { s.port = ""; }, 0,
+                     "pliku config.ini: brak wartości (numer portu serwera MySQL"},
         ConnectFault{"NothingListens",
                      [](MysqlSection& s, auto&, const LoopbackPort& closed, auto&) {
                          s.port = closed.port();

@@ -312,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, TemporaryModeTest,
 // containers, two computers on one network share): each must end with its own
 // complete file in place, never with the other's unfinished one.
 TEST_F(ReplacementFaultTest, TwoExportsWithTheSameProcessNumber) {
+    FIXORA_ROOT_ONLY("processes with the same number (unshare --pid)");
     const std::string same_number = "unshare --pid --fork";
     BlockedExport first(Command(same_number));
     ASSERT_TRUE(first.WaitUntilBlocked());

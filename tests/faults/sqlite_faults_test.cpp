@@ -146,6 +146,7 @@ class SqliteFaultTest : public ::testing::TestWithParam<SqliteFault> {
 };
 
 TEST_P(SqliteFaultTest, HeadlessRunnerReportsIt) {
+    if (GetParam().as_nobody) FIXORA_AS_NOBODY();
     std::unique_ptr<faults::SqliteWriter> writer;
     if (GetParam().writer) writer = std::make_unique<faults::SqliteWriter>(druv_ / "druv.db");
     RunOptions options{work_.path()};
@@ -220,6 +221,7 @@ TEST_P(SqliteUntouchedTest, ExportLeavesTheFolderByteForByte) {
     TempDir work;
     faults::OpenToEveryone(druv.path());
     if (GetParam()) FIXORA_POSIX_ONLY("another user, who may only read");
+    if (GetParam()) FIXORA_AS_NOBODY();
     FullDatabase(druv / "druv.db");
     test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
     faults::OpenToEveryone(work.path(), true);
@@ -481,6 +483,7 @@ TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
         FIXORA_POSIX_ONLY(
             "a folder the operator may not write needs another user (Wine "
             "does not enforce Windows' access lists)");
+        FIXORA_AS_NOBODY();
     }
     TempDir druv;
     TempDir work;

@@ -8,6 +8,7 @@
 #include "export_run.h"
 #include "files.h"
 #include "fixtures.h"
+#include "headless_platform.h"
 #include "mariadb_server.h"
 #include "sqlite.h"
 #include "temporary_folder.h"
@@ -17,6 +18,7 @@ namespace {
 
 using test::CommandResult;
 using test::Quote;
+using test::RunnerNeed;
 using test::TempDir;
 using test::WithExportMoment;
 
@@ -88,7 +90,8 @@ TEST_P(HeadlessExportTest, ExportsTheCompleteFile) {
                                                GetParam().engine, work_.path())));
     EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
               test::ExpectedImport("druv_fixture.expected.xml"));
-    EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+    // Spelt out, not kImportFileName: a rename of the constant must fail here.
+    EXPECT_EQ(work_.List(), std::vector<std::string>{"fixora-online-import.xml"});
     EXPECT_EQ(run.out.find(password_), std::string::npos);
 }
 
@@ -121,10 +124,7 @@ TEST_F(HeadlessTest, LowerCaseEngineIsUnsupported) {
 // A shop whose config.ini a Windows program wrote in Windows-1250, in a folder whose
 // name is not UTF-8 either: entry and folder are used with their own bytes.
 TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows names files and arguments in UTF-16: "
-                    "Windows1250EntryIsListedAsTheWindowShowsIt";
-#endif
+    if (const auto why = test::Unavailable(RunnerNeed::kByteNames)) GTEST_SKIP() << *why;
     const std::string folder = druv_ / "Serwis g\xb3\xf3wny";
     std::filesystem::create_directory(folder);
     std::filesystem::copy_file(druv_ / "dane/druv.db", folder + "/druv.db");
@@ -153,9 +153,7 @@ TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
 // On Windows, where the operator types the entry back in a console, the entry of a
 // Windows-1250 config.ini is listed as the window shows it, and that text is the entry.
 TEST_F(HeadlessTest, Windows1250EntryIsListedAsTheWindowShowsIt) {
-#ifndef _WIN32
-    GTEST_SKIP() << "elsewhere the entry keeps its bytes: Windows1250EntryAndFolderKeepTheirBytes";
-#endif
+    if (const auto why = test::Unavailable(RunnerNeed::kEntryAsShown)) GTEST_SKIP() << *why;
     const std::string folder = druv_ / "Serwis główny";
     std::filesystem::create_directory(test::NativePath(folder));
     std::filesystem::copy_file(test::NativePath(druv_ / "dane/druv.db"),
@@ -191,9 +189,7 @@ class HeadlessExitTest : public HeadlessTest, public ::testing::WithParamInterfa
 TEST_P(HeadlessExitTest, EndsWithItsCode) {
     std::vector<std::string> args = GetParam().args;
     if (GetParam().output == Output::Full) {
-#ifdef _WIN32
-        GTEST_SKIP() << "Windows has no device that is always full";
-#endif
+        if (const auto why = test::Unavailable(RunnerNeed::kFullDevice)) GTEST_SKIP() << *why;
     }
     for (std::string& arg : args) {
         if (arg == "DRUV") arg = druv_.path();
@@ -255,9 +251,7 @@ TEST_F(HeadlessTest, DemoFolderExportsWellFormedXml) {
     const std::string demo = std::string(FIXORA_BUILD_DIR) + "/demo/druv";
     const CommandResult run = RunHeadless(work_.path(), {demo, "Demo serwis (SQLite): druv.db"});
     ASSERT_EQ(run.status, 0) << run.err;
-#ifdef _WIN32
-    GTEST_SKIP() << "no XML checker on Windows; the Linux run checks the same bytes";
-#endif
+    if (const auto why = test::Unavailable(RunnerNeed::kXmlChecker)) GTEST_SKIP() << *why;
     EXPECT_EQ(test::RunCommand("xmllint --noout " + (work_ / kImportFileName)), 0);
 }
 

@@ -139,49 +139,22 @@ INSTANTIATE_TEST_SUITE_P(Isolation, MysqlSnapshotTest,
                              return name;
                          });
 
-struct ConnectFault {
-    const char* name;
-    void (*change)(SourceValues&);
-    const char* message;
-};
-
-class MysqlConnectFaultTest : public MysqlExportTest,
-                              public ::testing::WithParamInterface<ConnectFault> {};
-
-TEST_P(MysqlConnectFaultTest, FailsClearlyWithoutShowingThePassword) {
+// A refused connect leaves no connection behind and keeps the password out of its
+// message. The connect faults themselves, through the runner, are one table in
+// tests/faults/mysql_faults_test.cpp.
+TEST_F(MysqlExportTest, RefusedLoginLeavesNoConnection) {
     SourceValues values = ReaderValues(server_);
-    GetParam().change(values);
+    values.password = "not-the-password";
     try {
         source_.OpenSource("MySQL", values);
         FAIL() << "the connect should fail";
     } catch (const Error& error) {
         const std::string text = error.what();
-        EXPECT_NE(text.find(GetParam().message), std::string::npos) << text;
-        if (!values.password.empty()) {
-            EXPECT_EQ(text.find(values.password), std::string::npos) << text;
-        }
+        EXPECT_NE(text.find("Access denied"), std::string::npos) << text;
+        EXPECT_EQ(text.find(values.password), std::string::npos) << text;
     }
     EXPECT_FALSE(source_.MySQLConnection1.IsOpen());
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, MysqlConnectFaultTest,
-    ::testing::Values(
-        ConnectFault{"WrongPassword", [](SourceValues& v) { v.password = "not-the-password"; },
-                     "Access denied"},
-        ConnectFault{"UnknownDatabase", [](SourceValues& v) { v.database = "no_such_db"; },
-                     "no_such_db"},
-        // Refused before the server is contacted: the host does not even exist.
-        ConnectFault{"EmptyDatabase",
-                     [](SourceValues& v) {
-                         v.database = "";
-                         v.hostname = "no-such-host.invalid";
-                     },
-                     "Nie podano nazwy bazy danych"},
-        ConnectFault{"MissingPort", [](SourceValues& v) { v.port = ""; },
-                     "pliku config.ini: brak wartości (numer portu serwera MySQL"},
-        ConnectFault{"NothingListens", [](SourceValues& v) { v.port = "1"; }, "Can't connect"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fixora

@@ -1,14 +1,11 @@
 // The program ending in the middle of an export without unwinding: killed, or its
 // console's Ctrl+C. The unfinished file must not stay beside the import file.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 #include "export_run.h"
 #include "files.h"
@@ -17,7 +14,6 @@
 namespace fixora {
 namespace {
 
-#ifdef _WIN32
 // Windows removes a file marked delete-on-close when the process's handles close,
 // however it ends; an earlier import file stays as it was.
 TEST(AbruptEndDeathTest, LeavesNoUnfinishedFile) {
@@ -44,7 +40,6 @@ TEST(AbruptEndDeathTest, LeavesNoUnfinishedFile) {
     EXPECT_EQ(test::ReadFile(target), "earlier");
     std::filesystem::remove_all(folder);
 }
-#endif
 
 }  // namespace
 }  // namespace fixora

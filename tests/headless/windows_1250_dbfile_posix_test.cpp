@@ -2,7 +2,6 @@
 // on disk has its name in UTF-8 (a copy from Windows); but a folder whose name really is
 // in those bytes is still the one dbfile names. The rule of systems whose names are bytes;
 // on Windows tools/windows/test.sh checks the export against this one.
-#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,5 +80,3 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace fixora
-
-#endif
