@@ -11,6 +11,7 @@
 #endif
 
 #include "export_run.h"
+#include "file_replacement.h"
 #include "files.h"
 #include "import_writer.h"
 
@@ -31,7 +32,8 @@ TEST(AbruptEndDeathTest, LeavesNoUnfinishedFile) {
     test::WriteFile(target, "earlier");
     EXPECT_EXIT(
         {
-            ImportWriter writer(target);
+            FileReplacement file(target);
+            ImportWriter writer(file);
             writer.Line(0, "<import>");
             TerminateProcess(GetCurrentProcess(), 3);
         },

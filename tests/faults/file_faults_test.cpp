@@ -17,6 +17,7 @@
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
+#include "exports.h"
 #include "fault_support.h"
 #include "file_paths.h"
 #include "files.h"
@@ -339,10 +340,8 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
 class ExportFaultWhileOpenTest : public ExportFaultTest {
   protected:
     bool Export(long file_size_limit_kib) {
-        test::WorkingDirectoryScope in(work_.path());
-        LogFunction ignore = [](const std::string&) {};
         if (file_size_limit_kib == 0)
-            return PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
+            return test::Export(source_, statuses_, work_.path()).has_value();
 #ifdef _WIN32
         throw std::logic_error("a file-size limit is POSIX only");
 #else
@@ -353,8 +352,7 @@ class ExportFaultWhileOpenTest : public ExportFaultTest {
         rlimit limited = previous;
         limited.rlim_cur = static_cast<rlim_t>(file_size_limit_kib) * 1024;
         ::setrlimit(RLIMIT_FSIZE, &limited);
-        const bool complete =
-            PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
+        const bool complete = test::Export(source_, statuses_, work_.path()).has_value();
         ::setrlimit(RLIMIT_FSIZE, &previous);
         return complete;
 #endif
