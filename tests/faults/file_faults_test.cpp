@@ -386,5 +386,28 @@ INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultWhileOpenTest,
                          ::testing::Values(kFaults[0], kFaults[2], kFaults[3]),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The working folder removed while the program runs (started there, the window left open):
+// "Dalej" stops with one file error line that says so, and nothing is written.
+TEST(RemovedWorkingFolderTest, ExportGivesOneFileErrorLine) {
+    FIXORA_POSIX_ONLY("a working folder removed while in use");
+    TempDir druv;
+    TempDir work;
+    faults::OpenToEveryone(druv.path());
+    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
+    const std::string gone = work / "gone";
+    std::filesystem::create_directory(gone);
+    RunOptions options{gone};
+    // The runner starts in the folder, which is gone by the time it exports.
+    options.wrapper = "sh -c " + test::Quote("rmdir \"$PWD\" && exec \"$@\"") + " sh";
+    const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.lines(),
+              test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"),
+                           {kFileErrorPrefix +
+                            "Nie można ustalić bieżącego folderu: No such file or directory"}));
+    EXPECT_TRUE(work.List().empty());
+}
+
 }  // namespace
 }  // namespace fixora
