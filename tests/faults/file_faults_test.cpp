@@ -398,7 +398,7 @@ TEST(RemovedWorkingFolderTest, ExportGivesOneFileErrorLine) {
     const std::string gone = work / "gone";
     std::filesystem::create_directory(gone);
     RunOptions options{gone};
-    // The runner starts in the folder, which is gone by the time it exports.
+    // Removed just before the runner starts in it: still its working folder, without a path.
     options.wrapper = "sh -c " + test::Quote("rmdir \"$PWD\" && exec \"$@\"") + " sh";
     const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
     EXPECT_EQ(run.status, 1) << run.err;
