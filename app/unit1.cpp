@@ -25,6 +25,7 @@
 #include "error_report.h"
 #include "errors.h"
 #include "export_run.h"
+#include "file_paths.h"
 #include "fixed_layout.h"
 #include "product.h"
 #include "status_grid_model.h"
@@ -350,10 +351,18 @@ void TForm1::Button2Click(QObject*) {
                 product::kSupportEmail);
             return;
         }
+        // A working directory removed since the start is a file error like the export's own.
+        std::string folder;
+        try {
+            folder = WorkingDirectory();
+        } catch (const FileError& error) {
+            PerformLog(FileErrorLine(error));
+            return;
+        }
         // After a file error (already logged) the closing lines would point at a file that is not
         // there.
         const std::optional<std::string> written = PerformExport(
-            source_, statuses_, [this](const std::string& line) { PerformLog(line); });
+            source_, statuses_, folder, [this](const std::string& line) { PerformLog(line); });
         if (!written) return;
         PerformLog("Zakonczono");
         PerformLog(kLogRule);

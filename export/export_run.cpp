@@ -3,6 +3,7 @@
 #include "conversions.h"
 #include "errors.h"
 #include "file_paths.h"
+#include "file_replacement.h"
 #include "import_writer.h"
 #include "sections.h"
 #include "status_mapping.h"
@@ -10,39 +11,49 @@
 namespace fixora {
 
 std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
-                                         const LogFunction& PerformLog) {
-    return PerformExport(source, statuses, PerformLog, LocalNow());
+                                         const std::string& folder, const LogFunction& PerformLog) {
+    return PerformExport(source, statuses, folder, PerformLog, LocalNow());
 }
 
 std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
-                                         const LogFunction& PerformLog, const std::string& now_s) {
-    const StatusLookup lookup(statuses);
+                                         const std::string& folder, const LogFunction& PerformLog,
+                                         const std::string& now_s) {
     try {
-        std::string path = JoinPath(WorkingDirectory(), kImportFileName);
-        ImportWriter writer(path);
-        SectionContext run{source, writer, PerformLog, now_s, lookup};
-        writer.Line(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
-        writer.Line(0, "<import>");
-        {
-            // One read for every section: an order's customer is in the same file even
-            // when DRUV saves a new client and its repair in the middle of the export.
-            ReadSnapshot snapshot(source);
-            WriteHeader(run);
-            WriteEmployees(run);
-            WriteCustomers(run);
-            WriteDictionaries(run);
-            WriteFields(run);
-            WriteOrders(run);
-            snapshot.End();
-        }
-        writer.Line(0, "</import>");
-        writer.Commit();
+        std::string path = JoinPath(folder, kImportFileName);
+        FileReplacement file(path);
+        ExportInto(file, source, statuses, PerformLog, now_s);
         return path;
     } catch (const FileError& error) {
-        PerformLog(std::string("File handling error occurred. Details: EInOutError/") +
-                   error.what());
+        PerformLog(FileErrorLine(error));
         return std::nullopt;
     }
+}
+
+std::string FileErrorLine(const FileError& error) {
+    return std::string("File handling error occurred. Details: EInOutError/") + error.what();
+}
+
+void ExportInto(ImportSink& sink, Source& source, const StatusTable& statuses,
+                const LogFunction& PerformLog, const std::string& now_s) {
+    const StatusLookup lookup(statuses);
+    ImportWriter writer(sink);
+    SectionContext run{source, writer, PerformLog, now_s, lookup};
+    writer.Line(0, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    writer.Line(0, "<import>");
+    {
+        // One read for every section: an order's customer is in the same file even
+        // when DRUV saves a new client and its repair in the middle of the export.
+        ReadSnapshot snapshot(source);
+        WriteHeader(run);
+        WriteEmployees(run);
+        WriteCustomers(run);
+        WriteDictionaries(run);
+        WriteFields(run);
+        WriteOrders(run);
+        snapshot.End();
+    }
+    writer.Line(0, "</import>");
+    writer.Commit();
 }
 
 }  // namespace fixora

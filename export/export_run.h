@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "errors.h"
+#include "import_sink.h"
 #include "source.h"
 #include "status_table.h"
 
@@ -16,14 +18,23 @@ inline const std::string kLogRule(54, '-');
 // Appends one line to the log panel.
 using LogFunction = std::function<void(const std::string&)>;
 
-// Writes the whole import file into the working directory, reading DRUV through
-// the connection bound last, and gives the path it wrote. A file error is logged as
-// one line and gives none; every other failure is thrown. The import file is replaced
-// only by a complete one.
+// Writes the whole import file into folder (the window gives its working directory),
+// reading DRUV through the connection bound last, and gives the path it wrote. A file
+// error is logged as one line and gives none; every other failure is thrown. The import
+// file is replaced only by a complete one.
 std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
-                                         const LogFunction& PerformLog);
+                                         const std::string& folder, const LogFunction& PerformLog);
 // The same with the export's moment given ("YYYY-MM-DD hh:nn:ss", local time).
 std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
-                                         const LogFunction& PerformLog, const std::string& now_s);
+                                         const std::string& folder, const LogFunction& PerformLog,
+                                         const std::string& now_s);
+
+// The log line of a file error, as PerformExport writes it.
+std::string FileErrorLine(const FileError& error);
+
+// The same export into sink, committed once complete; every failure is thrown, a file
+// error too.
+void ExportInto(ImportSink& sink, Source& source, const StatusTable& statuses,
+                const LogFunction& PerformLog, const std::string& now_s);
 
 }  // namespace fixora

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "import_sink.h"
+
 namespace fixora {
 
 // A new version of a file, written beside it and put in its place only when complete.
@@ -19,7 +21,7 @@ namespace fixora {
 // - the new file is on stable storage before it takes the name.
 // The system-specific half lives in one source file per system.
 // Every failure throws FileError with a short description of the cause.
-class FileReplacement {
+class FileReplacement : public ImportSink {
   public:
     enum class Temporary {
         Unnamed,  // no name until complete where the system can; a named one otherwise
@@ -28,13 +30,13 @@ class FileReplacement {
 
     explicit FileReplacement(std::string path, Temporary temporary = Temporary::Unnamed);
     // Without Commit(): the new version is discarded.
-    ~FileReplacement();
+    ~FileReplacement() override;
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    void Write(const char* data, std::size_t size);
+    void Write(const char* data, std::size_t size) override;
     // Puts the complete new version in the file's place.
-    void Commit();
+    void Commit() override;
 
     // The temporary file's current name; empty while it has none.
     const std::string& TemporaryPath() const;

@@ -2,7 +2,7 @@
 
 namespace fixora {
 
-ImportWriter::ImportWriter(std::string path) : file_(std::move(path)) {
+ImportWriter::ImportWriter(ImportSink& sink) : sink_(sink) {
     buffer_ = std::make_unique_for_overwrite<char[]>(kFlushSize + kSlack);
     next_ = buffer_.get();
     end_ = next_ + kFlushSize + kSlack;
@@ -11,7 +11,7 @@ ImportWriter::ImportWriter(std::string path) : file_(std::move(path)) {
 void ImportWriter::Flush() {
     const auto size = static_cast<std::size_t>(next_ - buffer_.get());
     if (size == 0) return;
-    file_.Write(buffer_.get(), size);
+    sink_.Write(buffer_.get(), size);
     next_ = buffer_.get();
 }
 
@@ -27,7 +27,7 @@ void ImportWriter::MakeRoom(std::size_t n) {
 
 void ImportWriter::Commit() {
     Flush();
-    file_.Commit();
+    sink_.Commit();
 }
 
 }  // namespace fixora

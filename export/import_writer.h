@@ -6,19 +6,20 @@
 #include <string_view>
 
 #include "conversions.h"
-#include "file_replacement.h"
+#include "import_sink.h"
 
 namespace fixora {
 
 // Writes the import file: lines ending in CR LF, UTF-8, no byte order mark.
-// Everything goes into a replacement of the target (FileReplacement), which Commit()
-// puts in its place once the last line is written; a writer destroyed before that
-// discards it, so an incomplete file never carries the import file's name and an
-// earlier one stays as it was.
+// The bytes go to the sink one large buffer at a time; Commit() hands over the rest and
+// commits the sink. The program's sink is the target's replacement (FileReplacement),
+// which discards everything unless committed, so an incomplete file never carries the
+// import file's name and an earlier one stays as it was.
 // Every failure throws FileError with a short description of the cause.
 class ImportWriter {
   public:
-    explicit ImportWriter(std::string path);
+    // The sink outlives the writer.
+    explicit ImportWriter(ImportSink& sink);
     ImportWriter(const ImportWriter&) = delete;
     ImportWriter& operator=(const ImportWriter&) = delete;
 
@@ -133,7 +134,7 @@ class ImportWriter {
         if (static_cast<std::size_t>(end_ - next_) < n) MakeRoom(n);
         return next_;
     }
-    // The bytes up to p are written; a full buffer goes to the file.
+    // The bytes up to p are written; a full buffer goes to the sink.
     void Advance(char* p) {
         next_ = p;
         if (static_cast<std::size_t>(next_ - buffer_.get()) >= kFlushSize) Flush();
@@ -145,8 +146,8 @@ class ImportWriter {
     // Room beyond kFlushSize, so that ordinary lines never wait for a flush first.
     static constexpr std::size_t kSlack = std::size_t{64} << 10;
 
-    FileReplacement file_;
-    // The file's next bytes: a plain array and a write position, cheaper per piece
+    ImportSink& sink_;
+    // The sink's next bytes: a plain array and a write position, cheaper per piece
     // than a std::string, which checks its capacity and stores its size and a
     // terminator for each one.
     std::unique_ptr<char[]> buffer_;

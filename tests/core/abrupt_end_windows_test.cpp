@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export_run.h"
+#include "file_replacement.h"
 #include "files.h"
 #include "import_writer.h"
 
@@ -27,7 +28,8 @@ TEST(AbruptEndDeathTest, LeavesNoUnfinishedFile) {
     test::WriteFile(target, "earlier");
     EXPECT_EXIT(
         {
-            ImportWriter writer(target);
+            FileReplacement file(target);
+            ImportWriter writer(file);
             writer.Line(0, "<import>");
             TerminateProcess(GetCurrentProcess(), 3);
         },

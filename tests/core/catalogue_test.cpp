@@ -1,19 +1,15 @@
+// config.ini's reading, the database catalogue and paths; what differs by system is in
+// catalogue_posix_test.cpp and catalogue_windows_test.cpp.
 #include "catalogue.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "catalogue_system_cases.h"
 #include "errors.h"
 #include "file_paths.h"
 #include "files.h"
@@ -25,18 +21,12 @@ namespace {
 
 using namespace std::string_literals;
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
-  public:
-    const std::string& path() const { return folder_.path(); }
-    std::string ConfigPath() const { return folder_ / "config.ini"; }
-    void WriteConfig(const std::string& bytes) const {
-        std::ofstream(test::NativePath(ConfigPath()), std::ios::binary | std::ios::trunc) << bytes;
-    }
+using test::TempDir;
 
-  private:
-    test::TempDir folder_;
-};
+std::string ConfigPath(const TempDir& folder) { return folder / "config.ini"; }
+void WriteConfig(const TempDir& folder, const std::string& bytes) {
+    test::WriteFile(ConfigPath(folder), bytes);
+}
 
 // --- Reading config.ini -------------------------------------------------------
 
@@ -94,8 +84,8 @@ class IniReadTest : public ::testing::TestWithParam<IniCase> {};
 
 TEST_P(IniReadTest, ReadsValue) {
     const IniCase& c = GetParam();
-    TempFolder folder;
-    folder.WriteConfig(c.bytes);
+    TempDir folder;
+    WriteConfig(folder, c.bytes);
     EXPECT_EQ(ReadSectionValue(folder.path(), c.section, c.key), c.expected);
 }
 
@@ -103,65 +93,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniReadTest, ::testing::ValuesIn(IniCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniFileTest, MissingFileReadsEmpty) {
-    TempFolder folder;
+    TempDir folder;
     EXPECT_EQ(ReadSectionValue(folder.path(), "db_0", "database"), "");
     EXPECT_EQ(ReadSectionValue(folder.path() + kPathSeparator + "absent", "db_0", "database"), "");
     EXPECT_TRUE(ListDatabases(folder.path()).empty());
 }
 
 TEST(IniFileTest, FolderInPlaceOfFileThrows) {
-    TempFolder folder;
-    std::filesystem::create_directory(test::NativePath(folder.ConfigPath()));
-#ifdef _WIN32
-    // Windows refuses to open a folder as a file: access denied.
-    const std::string reason = "Permission denied";
-#else
-    const std::string reason = "Is a directory";
-#endif
+    TempDir folder;
+    std::filesystem::create_directory(test::NativePath(ConfigPath(folder)));
     try {
         ReadSectionValue(folder.path(), "db_0", "database");
         FAIL() << "no ConfigError";
     } catch (const ConfigError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Nie można odczytać pliku \"" + folder.ConfigPath() + "\": " + reason);
+        EXPECT_EQ(std::string(error.what()), "Nie można odczytać pliku \"" + ConfigPath(folder) +
+                                                 "\": " + kFolderAsFileReason);
     }
 }
-
-#ifndef _WIN32
-// POSIX permissions and users: Linux only.
-TEST(IniFileTest, FileWithoutPermissionThrows) {
-    TempFolder folder;
-    folder.WriteConfig("[db_0]\ndatabase=x");
-    chmod(folder.ConfigPath().c_str(), 0);
-    const auto load = [&] {
-        try {
-            IniFile::Load(folder.ConfigPath());
-        } catch (const ConfigError& error) {
-            return std::string(error.what()) ==
-                   "Nie można odczytać pliku \"" + folder.ConfigPath() + "\": Permission denied";
-        }
-        return false;
-    };
-    if (geteuid() != 0) {
-        EXPECT_TRUE(load());
-        return;
-    }
-    // Permissions do not stop root: the check runs in a child as an unprivileged user.
-    EXPECT_EXIT(
-        {
-            if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(2);
-            std::_Exit(load() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-#endif
 
 TEST(IniFileTest, EveryReadSeesTheCurrentFile) {
-    TempFolder folder;
-    folder.WriteConfig("[db_0]\ndatabase=old.db");
+    TempDir folder;
+    WriteConfig(folder, "[db_0]\ndatabase=old.db");
     EXPECT_EQ(ReadSectionValue(folder.path(), "db_0", "database"), "old.db");
-    folder.WriteConfig("[db_0]\ndatabase=new.db");
+    WriteConfig(folder, "[db_0]\ndatabase=new.db");
     EXPECT_EQ(ReadSectionValue(folder.path(), "db_0", "database"), "new.db");
 }
 
@@ -183,14 +137,14 @@ std::string Utf16(const std::string& text, bool big_endian) {
 class IniEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(IniEncodingTest, Utf16IsRefused) {
-    TempFolder folder;
-    folder.WriteConfig(GetParam().bytes);
+    TempDir folder;
+    WriteConfig(folder, GetParam().bytes);
     try {
         ListDatabases(folder.path());
         FAIL() << "no ConfigError";
     } catch (const ConfigError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Nie można odczytać pliku \"" + folder.ConfigPath() +
+                  "Nie można odczytać pliku \"" + ConfigPath(folder) +
                       "\": jest zapisany w kodowaniu " + GetParam().encoding +
                       ", a DRUV zapisuje config.ini po jednym bajcie na znak; zapisz go ponownie "
                       "w kodowaniu ANSI lub UTF-8");
@@ -215,13 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
 // One reading serves one action: it answers from the file as it was read, and the
 // next reading sees the file as it is then.
 TEST(CatalogueTest, OneReadingAnswersFromTheFileAsRead) {
-    TempFolder folder;
+    TempDir folder;
     EXPECT_FALSE(Catalogue::Read(folder.path()).Found());
-    folder.WriteConfig(kDescribed + "engine=SQLite\r\n");
+    WriteConfig(folder, kDescribed + "engine=SQLite\r\n");
     const Catalogue read = Catalogue::Read(folder.path());
-    folder.WriteConfig("[db_3]\r\ndescription=Inny\r\ndatabase=inny.db\r\n");
+    WriteConfig(folder, "[db_3]\r\ndescription=Inny\r\ndatabase=inny.db\r\n");
     EXPECT_TRUE(read.Found());
-    EXPECT_EQ(read.Path(), folder.ConfigPath());
+    EXPECT_EQ(read.Path(), ConfigPath(folder));
     EXPECT_EQ(read.ListDatabases(), std::vector<std::string>{"Sklep: druv.db"});
     EXPECT_EQ(read.FindSection("Sklep: druv.db"), "db_0");
     EXPECT_EQ(read.ReadSectionValue("db_0", "engine"), "SQLite");
@@ -231,12 +185,12 @@ TEST(CatalogueTest, OneReadingAnswersFromTheFileAsRead) {
 
 // Millions of other sections cost no lookup; the rules hold among the database ones.
 TEST(CatalogueTest, OtherSectionsDoNotDisturbTheDatabaseOnes) {
-    TempFolder folder;
+    TempDir folder;
     std::string bytes;
     for (int i = 0; i < 200'000; ++i) bytes += "[s" + std::to_string(i) + "]\nk=v\n";
     bytes += "[DB_10]\ndescription=Ostatni\ndatabase=z.db\n" + kDescribed +
              "[db_0]\ndescription=Kopia\n[s7]\ndescription=Obcy\n";
-    folder.WriteConfig(bytes);
+    WriteConfig(folder, bytes);
     const Catalogue read = Catalogue::Read(folder.path());
     EXPECT_EQ(read.ListDatabases(), (std::vector<std::string>{"Sklep: druv.db", "Ostatni: z.db"}));
     // Only the database sections are kept; any section is still read on its own.
@@ -256,8 +210,8 @@ void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 class CatalogueListTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(CatalogueListTest, ListsDescribedSections) {
-    TempFolder folder;
-    folder.WriteConfig(GetParam().bytes);
+    TempDir folder;
+    WriteConfig(folder, GetParam().bytes);
     EXPECT_EQ(ListDatabases(folder.path()), GetParam().expected);
 }
 
@@ -291,8 +245,8 @@ void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 class CatalogueFindTest : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(CatalogueFindTest, FindsSection) {
-    TempFolder folder;
-    folder.WriteConfig(GetParam().bytes);
+    TempDir folder;
+    WriteConfig(folder, GetParam().bytes);
     EXPECT_EQ(FindSection(folder.path(), GetParam().entry), GetParam().expected);
 }
 
@@ -313,47 +267,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Paths --------------------------------------------------------------------
 
-struct PathCase {
-    const char* name;
-    const char* folder;
-    const char* file;
-    const char* expected;
-};
-
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
-
 class PathJoinTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(PathJoinTest, Joins) {
     EXPECT_EQ(JoinPath(GetParam().folder, GetParam().file), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PathJoinTest,
-    ::testing::Values(
-#ifdef _WIN32
-        PathCase{"DriveLetterFolder", "C:\\Program Files (x86)\\druv_serwis", "config.ini",
-                 "C:\\Program Files (x86)\\druv_serwis\\config.ini"},
-        PathCase{"DriveRoot", "C:\\", "config.ini", "C:\\config.ini"},
-        PathCase{"BackslashesInNameKept", "D:\\druv", "dane\\druv.db", "D:\\druv\\dane\\druv.db"},
-        PathCase{"SlashEndsFolder", "D:/druv/", "config.ini", "D:/druv/config.ini"},
-        PathCase{"EmptyFolder", "", "dane\\druv.db", "dane\\druv.db"}),
-#else
-        PathCase{"AddsSeparator", "/opt/druv", "config.ini", "/opt/druv/config.ini"},
-        PathCase{"KeepsTrailingSeparator", "/opt/druv/", "config.ini", "/opt/druv/config.ini"},
-        PathCase{"Root", "/", "config.ini", "/config.ini"},
-        PathCase{"WindowsSeparatorsInName", "/opt/druv", "dane\\druv.db", "/opt/druv/dane/druv.db"},
-        PathCase{"EmptyFolder", "", "dane\\druv.db", "dane/druv.db"}),
-#endif
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PathJoinTest, ::testing::ValuesIn(SystemPathCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
+// A shop's folder name with Polish letters comes back in full, in UTF-8.
 TEST(PathTest, WorkingDirectoryIsCurrentFolder) {
-    TempFolder folder;
+    TempDir temp;
+    const std::string folder = temp / "Łukasz zażółć";
+    std::filesystem::create_directory(test::NativePath(folder));
     const std::string previous = WorkingDirectory();
-    std::filesystem::current_path(test::NativePath(folder.path()));
-    const std::string inside = WorkingDirectory();
-    std::filesystem::current_path(test::NativePath(previous));
-    EXPECT_EQ(inside, test::Utf8(std::filesystem::canonical(test::NativePath(folder.path()))));
+    std::string inside;
+    {
+        test::WorkingDirectoryScope in(folder);
+        inside = WorkingDirectory();
+    }
+    EXPECT_EQ(inside, test::Utf8(std::filesystem::canonical(test::NativePath(folder))));
     EXPECT_EQ(WorkingDirectory(), previous);
 }
 

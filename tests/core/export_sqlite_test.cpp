@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
+#include "exports.h"
 #include "files.h"
 #include "fixtures.h"
 #include "source.h"
@@ -28,17 +29,6 @@ class SqliteExportTest : public ::testing::Test {
 
     void Connect() { test::ConnectSqlite(source_, statuses_, druv_.path()); }
 
-    bool Export() {
-        test::WorkingDirectoryScope in(work_.path());
-        const std::optional<std::string> written =
-            PerformExport(source_, statuses_, log_.function(), test::kExportMoment);
-        // The path the window's closing line names: the working directory's import file.
-        if (written) {
-            EXPECT_EQ(*written, work_ / kImportFileName);
-        }
-        return written.has_value();
-    }
-
     // Another process writing to DRUV's database must not find it locked.
     void ExpectDatabaseWritable() {
         EXPECT_NO_THROW(
@@ -53,7 +43,9 @@ class SqliteExportTest : public ::testing::Test {
 };
 
 TEST_F(SqliteExportTest, WritesTheExpectedFileAndLog) {
-    ASSERT_TRUE(Export());
+    // The path the window's closing line names: the folder's import file.
+    ASSERT_EQ(test::Export(source_, statuses_, work_.path(), log_.function()),
+              work_ / kImportFileName);
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
               test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(log_.lines, test::kExportLog);
@@ -61,12 +53,48 @@ TEST_F(SqliteExportTest, WritesTheExpectedFileAndLog) {
     ExpectDatabaseWritable();
 }
 
+// The same bytes into memory: committed, handed over as one buffer (not a line at a
+// time), and nothing on the disk.
+TEST_F(SqliteExportTest, WritesTheExpectedBytesIntoMemory) {
+    test::MemorySink sink;
+    EXPECT_EQ(test::ExportIntoMemory(sink, source_, statuses_, log_.function()),
+              test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_EQ(sink.writes(), 1);
+    EXPECT_EQ(log_.lines, test::kExportLog);
+    EXPECT_TRUE(work_.List().empty());
+}
+
+// Every order's remarks 1.5 MiB longer: the file goes out in many buffers, each
+// remarks line longer than the writer's buffer, and the sink still gets every byte
+// in order.
+TEST_F(SqliteExportTest, LargeFileReachesTheSinkWhole) {
+    constexpr std::size_t kPadding = std::size_t{3} << 19;
+    test::ExecuteSqlite(druv_ / "druv.db",
+                        "update repairs set sComment = coalesce(sComment, '') || "
+                        "replace(hex(zeroblob(" +
+                            std::to_string(kPadding / 2) + ")), '0', 'x')");
+    std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
+    // An order's remarks follow its repair actions.
+    const std::string before = "</repair_actions>\r\n      <remarks>";
+    int orders = 0;
+    for (std::size_t at = expected.find(before); at != std::string::npos;
+         at = expected.find(before, at), ++orders) {
+        at = expected.find("</remarks>", at + before.size());
+        expected.insert(at, std::string(kPadding, 'x'));
+        at += kPadding;
+    }
+    ASSERT_EQ(orders, 6);
+
+    test::MemorySink sink;
+    EXPECT_TRUE(test::ExportIntoMemory(sink, source_, statuses_) == expected);
+    EXPECT_GT(sink.writes(), orders);
+}
+
 TEST_F(SqliteExportTest, ChangedMappingReachesTheOrders) {
     // Row 2 holds DRUV status 1 (order 57).
     ASSERT_EQ(statuses_.Cell(1, 2), "1");
     statuses_.SetCell(3, 2, "0");
-    ASSERT_TRUE(Export());
-    EXPECT_NE(test::ReadFile(work_ / kImportFileName)
+    EXPECT_NE(test::ExportIntoMemory(source_, statuses_)
                   .find("<id>57</id>\r\n      <rma>DRUV/57/12/19</rma>\r\n"
                         "      <status_id>0</status_id>\r\n"),
               std::string::npos);
@@ -74,8 +102,7 @@ TEST_F(SqliteExportTest, ChangedMappingReachesTheOrders) {
 
 TEST_F(SqliteExportTest, EmptyVersionTableGivesNoVersionLine) {
     test::ExecuteSqlite(druv_ / "druv.db", "delete from version");
-    ASSERT_TRUE(Export());
-    const std::string file = test::ReadFile(work_ / kImportFileName);
+    const std::string file = test::ExportIntoMemory(source_, statuses_, log_.function());
     EXPECT_NE(file.find("    <app>druv</app>\r\n  </header>\r\n"), std::string::npos);
     EXPECT_EQ(log_.lines.at(1), "Pracownicy...");
 }
@@ -85,8 +112,7 @@ TEST_F(SqliteExportTest, EmployeeIdIsTestedForZeroAfterEscaping) {
     test::ExecuteSqlite(druv_ / "druv.db",
                         "update repairs set iSubmitterId = CAST(X'3001' AS TEXT), "
                         "iTechnicanId = CAST(X'1F30' AS TEXT) where iId = 57");
-    ASSERT_TRUE(Export());
-    EXPECT_NE(test::ReadFile(work_ / kImportFileName)
+    EXPECT_NE(test::ExportIntoMemory(source_, statuses_)
                   .find("<customer_id>1</customer_id>\r\n"
                         "      <creator_employee_id></creator_employee_id>\r\n"
                         "      <assigned_employee_id></assigned_employee_id>\r\n"),
@@ -111,7 +137,7 @@ TEST_P(SqliteExportFaultTest, LeavesNothingBrokenBehind) {
     test::ExecuteSqlite(druv_ / "druv.db", GetParam().sql);
 
     try {
-        Export();
+        test::Export(source_, statuses_, work_.path(), log_.function());
         FAIL() << "the export should fail";
     } catch (const Error& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos)
@@ -128,7 +154,7 @@ TEST_P(SqliteExportFaultTest, LeavesNothingBrokenBehind) {
     test::CreateSqliteDatabase(druv_ / "fresh.db", {"druv_schema.sql", "druv_fixture.sql"});
     test::ConnectSqlite(source_, statuses_, druv_.path(), "fresh.db");
     log_.lines.clear();
-    ASSERT_TRUE(Export());
+    ASSERT_TRUE(test::Export(source_, statuses_, work_.path(), log_.function()));
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
               test::ExpectedImport("druv_fixture.expected.xml"));
 }

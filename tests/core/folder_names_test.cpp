@@ -10,6 +10,7 @@
 #include "catalogue.h"
 #include "expected_run.h"
 #include "export_run.h"
+#include "exports.h"
 #include "file_paths.h"
 #include "files.h"
 #include "fixtures.h"
@@ -44,18 +45,11 @@ class FolderNamesTest : public ::testing::TestWithParam<FolderCase> {
                                    {"druv_schema.sql", "druv_fixture.sql"});
     }
 
-    bool Export() {
-        test::WorkingDirectoryScope in(work_);
-        written_ = PerformExport(source_, statuses_, log_.function(), test::kExportMoment);
-        return written_.has_value();
-    }
-
     test::TempDir temp_;
     std::string druv_;
     std::string work_;
     Source source_;
     StatusTable statuses_;
-    std::optional<std::string> written_;
     test::LogLines log_;
 };
 
@@ -64,10 +58,12 @@ TEST_P(FolderNamesTest, ExportsTwiceAndKeepsOnlyTheSecondFile) {
     test::ConnectSqlite(source_, statuses_, druv_, "dane\\druv.db");
     // The first run maps one status differently, so the second file must differ from it.
     statuses_.SetCell(3, 2, "0");
-    ASSERT_TRUE(Export());
+    ASSERT_TRUE(test::Export(source_, statuses_, work_, log_.function()));
     const std::string first = test::ReadFile(work_ + kPathSeparator + kImportFileName);
     PopulateStatusGrid(source_, statuses_);
-    ASSERT_TRUE(Export());
+    const std::optional<std::string> written =
+        test::Export(source_, statuses_, work_, log_.function());
+    ASSERT_TRUE(written);
 
     const std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
     EXPECT_NE(first, expected);
@@ -77,7 +73,7 @@ TEST_P(FolderNamesTest, ExportsTwiceAndKeepsOnlyTheSecondFile) {
         names.push_back(test::Utf8(entry.path().filename()));
     }
     EXPECT_EQ(names, std::vector<std::string>{kImportFileName});
-    EXPECT_EQ(written_, work_ + kPathSeparator + kImportFileName);
+    EXPECT_EQ(written, work_ + kPathSeparator + kImportFileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FolderNamesTest,

@@ -17,6 +17,7 @@
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
+#include "exports.h"
 #include "fault_support.h"
 #include "file_paths.h"
 #include "files.h"
@@ -343,10 +344,8 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
 class ExportFaultWhileOpenTest : public ExportFaultTest {
   protected:
     bool Export(long file_size_limit_kib) {
-        test::WorkingDirectoryScope in(work_.path());
-        LogFunction ignore = [](const std::string&) {};
         if (file_size_limit_kib == 0)
-            return PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
+            return test::Export(source_, statuses_, work_.path()).has_value();
 #ifdef _WIN32
         throw std::logic_error("a file-size limit is POSIX only");
 #else
@@ -357,8 +356,7 @@ class ExportFaultWhileOpenTest : public ExportFaultTest {
         rlimit limited = previous;
         limited.rlim_cur = static_cast<rlim_t>(file_size_limit_kib) * 1024;
         ::setrlimit(RLIMIT_FSIZE, &limited);
-        const bool complete =
-            PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
+        const bool complete = test::Export(source_, statuses_, work_.path()).has_value();
         ::setrlimit(RLIMIT_FSIZE, &previous);
         return complete;
 #endif
@@ -391,6 +389,29 @@ TEST_P(ExportFaultWhileOpenTest, LeavesNoLockOnTheDatabase) {
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultWhileOpenTest,
                          ::testing::Values(kFaults[0], kFaults[2], kFaults[3]),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The working folder removed while the program runs (started there, the window left open):
+// "Dalej" stops with one file error line that says so, and nothing is written.
+TEST(RemovedWorkingFolderTest, ExportGivesOneFileErrorLine) {
+    FIXORA_POSIX_ONLY("a working folder removed while in use");
+    TempDir druv;
+    TempDir work;
+    faults::OpenToEveryone(druv.path());
+    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
+    const std::string gone = work / "gone";
+    std::filesystem::create_directory(gone);
+    RunOptions options{gone};
+    // Removed just before the runner starts in it: still its working folder, without a path.
+    options.wrapper = "sh -c " + test::Quote("rmdir \"$PWD\" && exec \"$@\"") + " sh";
+    const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.lines(),
+              test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"),
+                           {kFileErrorPrefix +
+                            "Nie można ustalić bieżącego folderu: No such file or directory"}));
+    EXPECT_TRUE(work.List().empty());
+}
 
 }  // namespace
 }  // namespace fixora

@@ -22,6 +22,7 @@
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
+#include "exports.h"
 #include "fault_support.h"
 #include "files.h"
 #include "fixtures.h"
@@ -252,11 +253,7 @@ TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
     StatusTable statuses;
     test::ConnectSqlite(source, statuses, druv.path());
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
-    {
-        test::WorkingDirectoryScope in(work.path());
-        ASSERT_TRUE(PerformExport(
-            source, statuses, [](const std::string&) {}, test::kExportMoment));
-    }
+    ASSERT_TRUE(test::Export(source, statuses, work.path()));
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
@@ -335,25 +332,17 @@ class DruvSave {
 // customer is in it. The save lands afterwards.
 TEST(SqliteSnapshotTest, ASaveDuringTheExportWaitsForItsEnd) {
     TempDir druv;
-    TempDir work;
     FullDatabase(druv / "druv.db");
     Source source;
     StatusTable statuses;
     test::ConnectSqlite(source, statuses, druv.path());
     DruvSave save(druv / "druv.db");
-    {
-        test::WorkingDirectoryScope in(work.path());
-        ASSERT_TRUE(PerformExport(
-            source, statuses,
-            [&](const std::string& line) {
-                if (line == "Naprawy sprzetu...") save.StartAndWait();
-            },
-            test::kExportMoment));
-    }
+    const std::string file = test::ExportIntoMemory(source, statuses, [&](const std::string& line) {
+        if (line == "Naprawy sprzetu...") save.StartAndWait();
+    });
     EXPECT_TRUE(save.Waited());
     EXPECT_TRUE(save.Landed());
-    EXPECT_TRUE(test::ReadFile(work / kImportFileName) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(file == test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_FALSE(source.SQLTransaction1.Active());
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
 }

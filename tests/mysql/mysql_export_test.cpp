@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
+#include "exports.h"
 #include "files.h"
 #include "fixtures.h"
 #include "mariadb_server.h"
@@ -32,11 +33,6 @@ class MysqlExportTest : public ::testing::Test {
         PopulateStatusGrid(source_, statuses_);
     }
 
-    bool Export() {
-        test::WorkingDirectoryScope in(work_.path());
-        return PerformExport(source_, statuses_, log_.function(), test::kExportMoment).has_value();
-    }
-
     test::MariadbServer server_ = test::LoadMariadbServer();
     test::TempDir work_;
     Source source_;
@@ -47,7 +43,7 @@ class MysqlExportTest : public ::testing::Test {
 TEST_F(MysqlExportTest, WritesTheSameFileAsFromSqlite) {
     Connect(ReaderValues(server_));
     EXPECT_EQ(source_.MySQLConnection1.CharacterSet(), "utf8mb4");
-    ASSERT_TRUE(Export());
+    ASSERT_TRUE(test::Export(source_, statuses_, work_.path(), log_.function()));
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
               test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(log_.lines, test::kExportLog);
@@ -62,8 +58,7 @@ TEST_F(MysqlExportTest, FailedCycleLeavesTheQueryReady) {
                  ConversionError);
     EXPECT_FALSE(source_.SQLTransaction1.Active());
     EXPECT_NO_THROW(source_.BindSource("MySQL"));
-    ASSERT_TRUE(Export());
-    EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
+    EXPECT_EQ(test::ExportIntoMemory(source_, statuses_),
               test::ExpectedImport("druv_fixture.expected.xml"));
 }
 
@@ -114,17 +109,11 @@ TEST_P(MysqlSnapshotTest, ASaveDuringTheExportIsNotInTheFile) {
         server_.database +
         ".repairs (iId, sNum, iAddDate, iEndDate, iClientId, iSubmitterId, "
         "iTechnicanId, iStatus, iType) values (63, 'R/63', 0, 0, 6, 0, 0, 0, 0);";
-    {
-        test::WorkingDirectoryScope in(work_.path());
-        ASSERT_TRUE(PerformExport(
-            source_, statuses_,
-            [&](const std::string& line) {
-                if (line == "Naprawy sprzetu...") test::ExecuteMariadbAdmin(server_, save);
-            },
-            test::kExportMoment));
-    }
-    EXPECT_TRUE(test::ReadFile(work_ / kImportFileName) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    const std::string file =
+        test::ExportIntoMemory(source_, statuses_, [&](const std::string& line) {
+            if (line == "Naprawy sprzetu...") test::ExecuteMariadbAdmin(server_, save);
+        });
+    EXPECT_TRUE(file == test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_FALSE(source_.SQLTransaction1.Active());
     // The save was there all along, for any query after the export.
     EXPECT_TRUE(source_.RunFirstRow("select iClientId from repairs where iId = 63",
