@@ -46,6 +46,9 @@ TEST_P(NamedTemporaryTest, SignalRemovesTheTemporaryFile) {
         // SIGQUIT, SIGXCPU and SIGXFSZ dump a core by default: none into the test's folder.
         const rlimit no_core{0, 0};
         ::setrlimit(RLIMIT_CORE, &no_core);
+        // A signal ignored by whatever started the tests stays ignored (as it must), and
+        // the child would wait for ever: the case is that of a signal at its default.
+        std::signal(GetParam().signal, SIG_DFL);
         FileReplacement file(path, FileReplacement::Temporary::Named);
         file.Write("<import>\r\n", 10);
         const bool named = std::filesystem::exists(file.TemporaryPath());
