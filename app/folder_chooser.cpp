@@ -1,18 +1,12 @@
 #include "folder_chooser.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QStringList>
 #include <optional>
 #include <variant>
 
-#ifndef Q_OS_WIN
-#include <filesystem>
-#include <system_error>
-#endif
-
 #include "display_text.h"
+#include "folder_chooser_system.h"
 
 namespace fixora {
 namespace {
@@ -25,60 +19,11 @@ std::optional<Answer>& NextAnswer() {
     return answer;
 }
 
-#ifndef Q_OS_WIN
-bool Exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(path), error);
-}
-
-// The entry of folder that Qt shows as name, when exactly one does.
-std::optional<std::string> EntryShownAs(const std::string& folder, const QString& name) {
-    std::error_code error;
-    std::optional<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(folder.empty() ? "/" : folder), error)) {
-        const std::string bytes = entry.path().filename().native();
-        if (QFile::decodeName(QByteArray::fromStdString(bytes)) != name) continue;
-        if (found) return std::nullopt;
-        found = bytes;
-    }
-    return found;
-}
-#endif
-
-// The bytes of the folder the dialog names. Qt shows a name that is not UTF-8 with
-// replacement characters, so such a name is looked up among the real entries.
-std::string FolderBytes(const QString& chosen) {
-#ifdef Q_OS_WIN
-    return chosen.toStdString();
-#else
-    const std::string plain = QFile::encodeName(chosen).toStdString();
-    if (Exists(plain) || !chosen.startsWith(QLatin1Char('/'))) return plain;
-    std::string path;
-    for (const QString& name : chosen.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        std::string next = path + "/" + QFile::encodeName(name).toStdString();
-        if (!Exists(next)) {
-            const std::optional<std::string> entry = EntryShownAs(path, name);
-            if (!entry) return plain;
-            next = path + "/" + *entry;
-        }
-        path = std::move(next);
-    }
-    return path;
-#endif
-}
-
 }  // namespace
 
 FolderChooser::FolderChooser() {
-#ifdef Q_OS_WIN
-    // Where DRUV.Serwis installs itself.
-    InitialDir = QStringLiteral("C:\\Program Files (x86)\\");
-    FileName = QStringLiteral("C:\\Program Files (x86)\\druv_serwis");
-#else
-    InitialDir = QDir::homePath();
-    FileName = QDir::homePath();
-#endif
+    InitialDir = StartDirectory();
+    FileName = StartFolder();
     Folder = FolderBytes(FileName);
 }
 

@@ -22,4 +22,14 @@ inline bool WriteText(std::FILE* stream, std::string_view text) {
     return WriteText(stream, text, TargetOf(stream));
 }
 
+// WriteText for each target: as the bytes are, and into a console window. Only Windows
+// has such windows; elsewhere the console's text is the bytes too.
+bool WriteBytes(std::FILE* stream, std::string_view text);
+bool WriteToConsole(std::FILE* stream, std::string_view text);
+
+// A window program has no console of its own on Windows: its standard output goes to
+// the console it was started from, unless it already goes somewhere (a pipe or a file).
+// Elsewhere standard output is already where it was started.
+void UseParentConsole();
+
 }  // namespace fixora

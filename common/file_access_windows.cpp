@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "file_access.h"
-#include "file_paths.h"
 
 namespace fixora {
 namespace {
@@ -31,6 +31,19 @@ HandleOwner ImpersonationToken() {
 }
 
 }  // namespace
+
+std::filesystem::path NativePath(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+bool SystemTextIsBytes() { return false; }
+
+std::string CurrentFolder(std::error_code& error) {
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) return {};
+    const std::u8string text = current.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 bool PathExists(const std::string& path) {
     return GetFileAttributesW(NativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -72,6 +85,27 @@ bool IsOtherThanRegularFile(const std::string& path) {
 
 FileHandle OpenForReading(const std::string& path) {
     return FileHandle(_wfopen(NativePath(path).c_str(), L"rb"));
+}
+
+WholeFileRead ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
+    // A folder is left to _wfopen, which refuses it.
+    std::error_code status_error;
+    const auto status = std::filesystem::status(NativePath(path), status_error);
+    if (!status_error && std::filesystem::exists(status) &&
+        !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status)) {
+        return {WholeFileRead::NotARegularFile};
+    }
+    const FileHandle file = OpenForReading(path);
+    if (!file) return {WholeFileRead::NotOpened, errno};
+    char buffer[64 * 1024];
+    for (;;) {
+        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.append(buffer, count);
+        if (bytes.size() > limit) return {WholeFileRead::TooLarge};
+        if (count < sizeof buffer) break;
+    }
+    if (std::ferror(file.get())) return {WholeFileRead::Failed, errno};
+    return {WholeFileRead::Read};
 }
 
 }  // namespace fixora

@@ -2,26 +2,16 @@
 
 #include <algorithm>
 #include <string>
-
-#ifdef _WIN32
 #include <system_error>
-#else
-#include <unistd.h>
-
-#include <cerrno>
-#include <system_error>
-#endif
 
 #include "errors.h"
+#include "file_access.h"
 
 namespace fixora {
 namespace {
 
-#ifdef _WIN32
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-#else
-bool IsSeparator(char c) { return c == '/'; }
-#endif
+// Windows takes '/' as well as its own '\\'; where '/' is the separator, it is the only one.
+bool IsSeparator(char c) { return c == kPathSeparator || c == '/'; }
 
 bool EndsWithSeparator(const std::string& path) {
     return !path.empty() && IsSeparator(path.back());
@@ -31,24 +21,15 @@ bool EndsWithSeparator(const std::string& path) {
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
     std::string tail = name;
-#ifndef _WIN32
-    // config.ini is usually written on Windows, e.g. dbfile=dane\druv.db.
-    std::replace(tail.begin(), tail.end(), '\\', '/');
-#endif
+    // config.ini is usually written on Windows, e.g. dbfile=dane\druv.db; elsewhere its
+    // backslashes are separators all the same.
+    if constexpr (kPathSeparator == '/') std::replace(tail.begin(), tail.end(), '\\', '/');
     // No folder means relative to the working directory, not to the root.
     if (folder.empty()) return tail;
     std::string joined = folder;
     if (!EndsWithSeparator(folder)) joined += kPathSeparator;
     joined += tail;
     return joined;
-}
-
-std::filesystem::path NativePath(const std::string& path) {
-#ifdef _WIN32
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-#else
-    return std::filesystem::path(path);
-#endif
 }
 
 std::string ParentFolder(const std::string& path) {
@@ -58,26 +39,10 @@ std::string ParentFolder(const std::string& path) {
 }
 
 std::string WorkingDirectory() {
-#ifdef _WIN32
     std::error_code error;
-    const std::filesystem::path current = std::filesystem::current_path(error);
+    std::string folder = CurrentFolder(error);
     if (error) throw FileError("Nie można ustalić bieżącego folderu: " + error.message());
-    const std::u8string text = current.u8string();
-    return std::string(text.begin(), text.end());
-#else
-    std::string buffer(256, '\0');
-    for (;;) {
-        if (getcwd(buffer.data(), buffer.size()) != nullptr) {
-            buffer.resize(buffer.find('\0'));
-            return buffer;
-        }
-        if (errno != ERANGE) {
-            throw FileError("Nie można ustalić bieżącego folderu: " +
-                            std::generic_category().message(errno));
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-#endif
+    return folder;
 }
 
 }  // namespace fixora

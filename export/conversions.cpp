@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "local_time.h"
 #include "quote_briefly.h"
 #include "str_to_int32.h"
 #include "utf8.h"
@@ -212,13 +213,7 @@ std::string FormatTimestamp(std::int64_t seconds) {
 }
 
 std::string LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = LocalTime(std::time(nullptr));
     char buf[kDateTimeBuffer];
     char* end =
         putDateTime(buf, static_cast<std::int64_t>(local.tm_year) + 1900,

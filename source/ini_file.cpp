@@ -2,22 +2,13 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
 
-#ifdef _WIN32
-#include <filesystem>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "errors.h"
-#include "file_handle.h"
+#include "file_access.h"
 
 namespace fixora {
 namespace {
@@ -90,71 +81,25 @@ ConfigError TooLarge(const std::string& path) {
     return ConfigError("Nie można odczytać pliku \"" + path + "\": jest większy niż 64 MiB");
 }
 
-#ifdef _WIN32
 // The bytes of the file; false when there is none.
 bool ReadConfig(const std::string& path, std::string& bytes) {
-    // Paths are UTF-8; the narrow fopen would take them in the ANSI code page.
-    const std::filesystem::path native(std::u8string(path.begin(), path.end()));
-    std::error_code status_error;
-    const auto status = std::filesystem::status(native, status_error);
-    if (!status_error && std::filesystem::exists(status) &&
-        !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status)) {
-        throw NotARegularFile(path);
+    const WholeFileRead read = ReadWholeFile(path, kMaxConfigSize, bytes);
+    switch (read.outcome) {
+        case WholeFileRead::Read:
+            return true;
+        case WholeFileRead::NotOpened:
+            // No file (or a folder on the way that is not a folder): nothing configured yet.
+            if (read.error == ENOENT || read.error == ENOTDIR) return false;
+            break;
+        case WholeFileRead::NotARegularFile:
+            throw NotARegularFile(path);
+        case WholeFileRead::TooLarge:
+            throw TooLarge(path);
+        case WholeFileRead::Failed:
+            break;
     }
-    const FileHandle file(_wfopen(native.c_str(), L"rb"));
-    if (!file) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR) return false;
-        throw ReadError(path, error);
-    }
-    char buffer[64 * 1024];
-    for (;;) {
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, count);
-        if (bytes.size() > kMaxConfigSize) throw TooLarge(path);
-        if (count < sizeof buffer) break;
-    }
-    if (std::ferror(file.get())) throw ReadError(path, errno);
-    return true;
+    throw ReadError(path, read.error);
 }
-#else
-struct Descriptor {
-    int fd;
-    ~Descriptor() { ::close(fd); }
-};
-
-bool ReadConfig(const std::string& path, std::string& bytes) {
-    // Without blocking: a FIFO in config.ini's place must not wait for a writer. What
-    // it is, is then asked of the open file, not of the name.
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        const int error = errno;
-        // No file (or a folder on the way that is not a folder): nothing configured yet.
-        if (error == ENOENT || error == ENOTDIR) return false;
-        throw ReadError(path, error);
-    }
-    struct stat info {};
-    if (::fstat(file.fd, &info) != 0) throw ReadError(path, errno);
-    if (S_ISDIR(info.st_mode)) throw ReadError(path, EISDIR);
-    // Devices such as /dev/zero never end.
-    if (!S_ISREG(info.st_mode)) throw NotARegularFile(path);
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxConfigSize) throw TooLarge(path);
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            throw ReadError(path, errno);
-        }
-        if (count == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        // It may grow while it is read.
-        if (bytes.size() > kMaxConfigSize) throw TooLarge(path);
-    }
-    return true;
-}
-#endif
 
 }  // namespace
 

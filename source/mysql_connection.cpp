@@ -3,12 +3,6 @@
 #include <errmsg.h>
 #include <mysql.h>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#else
-#include <poll.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -20,6 +14,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "socket_wait.h"
 
 namespace fixora {
 namespace {
@@ -40,14 +35,6 @@ constexpr const char* kAllowedLogins =
 
 using Clock = std::chrono::steady_clock;
 
-#ifdef _WIN32
-using PollEntry = WSAPOLLFD;
-int PollSocket(PollEntry& socket, int wait_ms) { return ::WSAPoll(&socket, 1, wait_ms); }
-#else
-using PollEntry = pollfd;
-int PollSocket(PollEntry& socket, int wait_ms) { return ::poll(&socket, 1, wait_ms); }
-#endif
-
 // Runs one step of the client library's non-blocking API to its end: waits for what
 // it asks for, but never past deadline. The library's own timeouts restart with every
 // byte that arrives, so a peer that trickles its greeting would hold a blocking
@@ -63,18 +50,20 @@ bool AwaitWithin(MYSQL* mysql, int status, Clock::time_point deadline, Continue&
         int wait_ms = static_cast<int>(std::max<long long>(left, 0));
         if (status & MYSQL_WAIT_TIMEOUT)
             wait_ms = std::min<int>(wait_ms, mysql_get_timeout_value_ms(mysql));
-        PollEntry socket{};
-        socket.fd = mysql_get_socket(mysql);
-        if (status & MYSQL_WAIT_READ) socket.events |= POLLIN;
-        if (status & MYSQL_WAIT_WRITE) socket.events |= POLLOUT;
-        if (status & MYSQL_WAIT_EXCEPT) socket.events |= POLLPRI;
-        const int ready = late ? 0 : PollSocket(socket, wait_ms);
+        SocketEvents wanted;
+        wanted.readable = status & MYSQL_WAIT_READ;
+        wanted.writable = status & MYSQL_WAIT_WRITE;
+        wanted.urgent = status & MYSQL_WAIT_EXCEPT;
+        SocketEvents found;
+        const int ready = late ? 0 : WaitForSocket(mysql_get_socket(mysql), wanted, wait_ms, found);
         if (ready < 0 && errno == EINTR) continue;
         int events = 0;
         if (ready > 0) {
-            if (socket.revents & (POLLIN | POLLERR | POLLHUP)) events |= MYSQL_WAIT_READ;
-            if (socket.revents & (POLLOUT | POLLERR | POLLHUP)) events |= MYSQL_WAIT_WRITE;
-            if (socket.revents & POLLPRI) events |= MYSQL_WAIT_EXCEPT;
+            // An error or a hang-up ends a wait for either direction: the library's next
+            // step then meets it.
+            if (found.readable || found.broken) events |= MYSQL_WAIT_READ;
+            if (found.writable || found.broken) events |= MYSQL_WAIT_WRITE;
+            if (found.urgent) events |= MYSQL_WAIT_EXCEPT;
             events &= status;
         } else {
             events = MYSQL_WAIT_TIMEOUT;

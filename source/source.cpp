@@ -125,9 +125,7 @@ bool IsFolder(const std::string& path) {
 std::string DbfilePath(const SourceValues& values) {
     const std::string as_written = JoinPath(values.folder, values.dbfile);
     if (IsUtf8(values.dbfile)) return as_written;
-#ifndef _WIN32
-    if (PathExists(as_written)) return as_written;
-#endif
+    if (SystemTextIsBytes() && PathExists(as_written)) return as_written;
     return JoinPath(values.folder, Windows1250ToUtf8(values.dbfile));
 }
 

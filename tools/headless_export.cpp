@@ -20,7 +20,7 @@
 
 #include "console_output.h"
 #include "error_report.h"
-#include "file_paths.h"
+#include "file_access.h"
 #include "operator_steps.h"
 #include "product.h"
 #include "unit1.h"
@@ -48,12 +48,9 @@ void KeepOutputClean(QtMsgType type, const QMessageLogContext&, const QString& m
 }
 
 // The program's arguments as bytes: as given elsewhere, as UTF-8 on Windows.
-std::string Argument([[maybe_unused]] char** argv, int i) {
-#ifdef _WIN32
+std::string Argument(char** argv, int i) {
+    if (fixora::SystemTextIsBytes()) return argv[i];
     return QCoreApplication::arguments().at(i).toStdString();
-#else
-    return argv[i];
-#endif
 }
 
 // The folder chooser offers only folders that exist; a script may name any. A folder
@@ -74,11 +71,8 @@ bool WriteLine(const std::string& line) { return Out(line + '\n'); }
 // them: a Windows program's arguments are Unicode, so an entry in Windows-1250 bytes could
 // be neither shown nor typed back. Elsewhere as config.ini's bytes.
 std::string ListedEntry(const QComboBox& list, int index) {
-#ifdef _WIN32
+    if (fixora::SystemTextIsBytes()) return list.itemData(index).toByteArray().toStdString();
     return list.itemText(index).toStdString();
-#else
-    return list.itemData(index).toByteArray().toStdString();
-#endif
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QString>
 #include <string>
 
+#include "file_access.h"
 #include "folder_chooser.h"
 #include "unit1.h"
 
@@ -23,12 +24,10 @@ inline void Browse(TForm1& form, const std::string& folder) {
 // nothing chosen, when none is listed.
 inline bool ChooseEntry(TForm1& form, const std::string& entry) {
     int index = form.ComboBox1->findData(QByteArray::fromStdString(entry));
-#ifdef _WIN32
-    if (index < 0) {
+    if (index < 0 && !SystemTextIsBytes()) {
         index = form.ComboBox1->findText(QString::fromStdString(entry),
                                          Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
-#endif
     form.ComboBox1->setCurrentIndex(index);
     return index >= 0;
 }
