@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "descriptor_posix.h"
 #include "errors.h"
 #include "file_handle.h"
 #include "file_replacement.h"
@@ -98,34 +99,6 @@ class SignalsHeldBack {
 
   private:
     sigset_t previous_;
-};
-
-// An open descriptor, closed with its owner.
-class Descriptor {
-  public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) noexcept : fd_(fd) {}
-    ~Descriptor() { Close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const noexcept { return fd_; }
-    bool IsOpen() const noexcept { return fd_ >= 0; }
-    void Reset(int fd) noexcept {
-        Close();
-        fd_ = fd;
-    }
-    // Closes it now and gives close's answer, which tells of writes the system could not
-    // do earlier; 0 when none was open.
-    int Close() noexcept {
-        if (fd_ < 0) return 0;
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd);
-    }
-
-  private:
-    int fd_ = -1;
 };
 
 // The import file holds customers' names, phones and addresses: until it is complete
@@ -231,26 +204,26 @@ void FileReplacement::Impl::OpenUnnamed() {
     if (::access("/proc/self/fd", X_OK) != 0) return;
     fd.Reset(::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
     // File systems without such files answer EOPNOTSUPP (older kernels EISDIR or EINVAL).
-    if (!fd.IsOpen() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    if (!fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         throw FileError(replacement_texts::CannotCreate(path, errno));
     }
 #endif
 }
 
 void FileReplacement::Impl::OpenNamed() {
-    for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
+    for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
         const std::string name = RandomNameBeside(path);
         const SignalsHeldBack held;
         fd.Reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         kPrivateMode));
-        if (fd.IsOpen()) {
+        if (fd) {
             temporary = name;
             name_on_disk.Hold(name);
         } else if (errno != EEXIST) {
             throw FileError(replacement_texts::CannotCreate(path, errno));
         }
     }
-    if (!fd.IsOpen()) throw FileError(replacement_texts::CannotCreate(path, EEXIST));
+    if (!fd) throw FileError(replacement_texts::CannotCreate(path, EEXIST));
 }
 
 FileReplacement::FileReplacement(std::string path, Temporary temporary)
@@ -258,7 +231,7 @@ FileReplacement::FileReplacement(std::string path, Temporary temporary)
     impl_->path = std::move(path);
     CheckMayReplace(impl_->path);
     if (temporary == Temporary::Unnamed) impl_->OpenUnnamed();
-    if (!impl_->fd.IsOpen()) impl_->OpenNamed();
+    if (!impl_->fd) impl_->OpenNamed();
     struct stat info {};
     // On the way out the Impl closes the file and drops its name.
     if (::fstat(impl_->fd.get(), &info) != 0)
@@ -339,7 +312,7 @@ void FileReplacement::Commit() {
     // The new name on the disk too; the file is in place whatever this gives.
     const Descriptor folder(
         ::open(FolderOf(file.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen()) ::fsync(folder.get());
+    if (folder) ::fsync(folder.get());
 }
 
 }  // namespace fixora
