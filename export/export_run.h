@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "errors.h"
 #include "import_sink.h"
 #include "source.h"
 #include "status_table.h"
 
 namespace fixora {
+
+// Declared, not included: errors.h would show common/ to every user of this header.
+class FileError;
 
 inline constexpr const char* kImportFileName = "fixora-online-import.xml";
 // The line the log draws between a complete export and the file's path.
