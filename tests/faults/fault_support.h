@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ bool ArgumentsAreUtf16();
 void MakeFifo(const std::string& path);
 void MakeSymlink(const std::string& target, const std::string& path);
 void SetMode(const std::string& path, unsigned mode);
+
+// A read-only file stops every user, root too (Windows' attribute); a POSIX file's mode
+// stops only other users than root.
+bool ReadOnlyFileStopsEveryUser();
+// run under a file-size limit of kib KiB (setrlimit) for this whole process, which is why
+// it holds only around run. POSIX only: throws elsewhere.
+bool UnderFileSizeLimit(long kib, const std::function<bool()>& run);
 
 // How the headless runner is started.
 struct RunOptions {

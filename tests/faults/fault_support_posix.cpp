@@ -1,11 +1,13 @@
 // The runner started through bash, as another user or under limits; locks seen by fcntl.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +78,23 @@ void MakeSymlink(const std::string& target, const std::string& path) {
 
 void SetMode(const std::string& path, unsigned mode) {
     if (::chmod(path.c_str(), mode) != 0) throw std::runtime_error("chmod failed: " + path);
+}
+
+bool ReadOnlyFileStopsEveryUser() { return false; }
+
+bool UnderFileSizeLimit(long kib, const std::function<bool()>& run) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = static_cast<rlim_t>(kib) * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    // Lifted again however run ends.
+    struct Restore {
+        const rlimit& previous;
+        ~Restore() { ::setrlimit(RLIMIT_FSIZE, &previous); }
+    } restore{previous};
+    return run();
 }
 
 std::optional<std::string> CannotRunAsNobody() {

@@ -33,6 +33,12 @@ void MakeSymlink(const std::string&, const std::string&) {
 }
 void SetMode(const std::string&, unsigned) { throw std::logic_error("file modes are POSIX only"); }
 
+bool ReadOnlyFileStopsEveryUser() { return true; }
+
+bool UnderFileSizeLimit(long, const std::function<bool()>&) {
+    throw std::logic_error("a file-size limit is POSIX only");
+}
+
 RunResult RunHeadless(const std::string& folder, const std::optional<std::string>& entry,
                       const RunOptions& options) {
     if (options.as_nobody || options.file_size_limit_kib > 0)

@@ -3,14 +3,10 @@
 // What counts: one clear message and no closing lines, the earlier import file byte
 // for byte as it was, nothing else left in the working folder, no lock left on
 // DRUV's database while the program stays open, and a complete file from the next run.
-#include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "file_faults.h"
 
-#include <csignal>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "commands.h"
@@ -18,7 +14,6 @@
 #include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
-#include "file_faults.h"
 #include "file_paths.h"
 #include "files.h"
 #include "fixtures.h"
@@ -112,11 +107,10 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
     RunOptions options{work_.path()};
     options.file_size_limit_kib = fault.file_size_limit_kib;
     options.as_nobody = fault.read_only_folder;
-#ifndef _WIN32
     // Another user, whom the file's mode stops (root is not stopped); on Windows the
     // file's read-only attribute stops every user.
-    options.as_nobody = options.as_nobody || fault.earlier_file_mode != 0;
-#endif
+    if (!faults::ReadOnlyFileStopsEveryUser())
+        options.as_nobody = options.as_nobody || fault.earlier_file_mode != 0;
     if (options.as_nobody) FIXORA_AS_NOBODY();
     if (fault.read_only_folder) SetMode(work_.path(), 0555);
     if (fault.earlier_file_mode != 0) {
@@ -196,21 +190,9 @@ class ExportFaultWhileOpenTest : public ExportFaultTest {
         LogFunction ignore = [](const std::string&) {};
         if (file_size_limit_kib == 0)
             return PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
-#ifdef _WIN32
-        throw std::logic_error("a file-size limit is POSIX only");
-#else
-        // Only around the export: the limit holds for this whole test process.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit previous{};
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = static_cast<rlim_t>(file_size_limit_kib) * 1024;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-        const bool complete =
-            PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        return complete;
-#endif
+        return faults::UnderFileSizeLimit(file_size_limit_kib, [&] {
+            return PerformExport(source_, statuses_, ignore, test::kExportMoment).has_value();
+        });
     }
 
     Source source_;
