@@ -40,6 +40,9 @@ bool ArgumentsAreUtf16();
 void MakeFifo(const std::string& path);
 void MakeSymlink(const std::string& target, const std::string& path);
 void SetMode(const std::string& path, unsigned mode);
+// Lets every user read the file (mode 0644) where there is one; nothing to do on Windows,
+// where the tests have no other user.
+void LetEveryoneRead(const std::string& path);
 
 // A read-only file stops every user, root too (Windows' attribute); a POSIX file's mode
 // stops only other users than root.

@@ -80,6 +80,8 @@ void SetMode(const std::string& path, unsigned mode) {
     if (::chmod(path.c_str(), mode) != 0) throw std::runtime_error("chmod failed: " + path);
 }
 
+void LetEveryoneRead(const std::string& path) { ::chmod(path.c_str(), 0644); }
+
 bool ReadOnlyFileStopsEveryUser() { return false; }
 
 bool UnderFileSizeLimit(long kib, const std::function<bool()>& run) {

@@ -33,6 +33,8 @@ void MakeSymlink(const std::string&, const std::string&) {
 }
 void SetMode(const std::string&, unsigned) { throw std::logic_error("file modes are POSIX only"); }
 
+void LetEveryoneRead(const std::string&) {}
+
 bool ReadOnlyFileStopsEveryUser() { return true; }
 
 bool UnderFileSizeLimit(long, const std::function<bool()>&) {

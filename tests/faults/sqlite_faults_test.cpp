@@ -1,13 +1,10 @@
 // DRUV's SQLite file when something is wrong with it, and when nothing is: the
 // operator's message, DRUV's folder byte for byte as it was, and no lock left on
 // the database, also while the program stays open after the failure.
+#include "sqlite_faults.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -27,7 +24,6 @@
 #include "fixtures.h"
 #include "source.h"
 #include "sqlite.h"
-#include "sqlite_faults.h"
 #include "status_mapping.h"
 #include "temporary_folder.h"
 
@@ -65,9 +61,7 @@ const SqliteFault kFaults[] = {
      [](const std::string& db) {
          FIXORA_POSIX_ONLY("another user, whom the file's mode stops");
          FullDatabase(db);
-#ifndef _WIN32
-         ::chmod(db.c_str(), 0600);
-#endif
+         faults::SetMode(db, 0600);
      },
      true, false, false, "unable to open database file"},
     {"LockedByWriter", FullDatabase, false, true, true,
@@ -79,9 +73,7 @@ const SqliteFault kFaults[] = {
     {"Fifo",
      [](const std::string& db) {
          FIXORA_POSIX_ONLY("a FIFO");
-#ifndef _WIN32
-         ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0);
-#endif
+         faults::MakeFifo(db);
      },
      false, false, false, "/druv.db\": nie jest zwykłym plikiem"},
     {"Device",
@@ -427,10 +419,8 @@ TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
     faults::OpenToEveryone(work.path(), true);
     test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
     wal.prepare(druv / "druv.db");
-#ifndef _WIN32
     for (const char* suffix : {"", "-wal", "-shm"})
-        ::chmod((druv / ("druv.db" + std::string(suffix))).c_str(), 0644);
-#endif
+        faults::LetEveryoneRead(druv / ("druv.db" + std::string(suffix)));
     const auto without_index = [](std::vector<std::string> files) {
         for (std::string& file : files) {
             if (file.rfind("druv.db-shm ", 0) == 0) file = "druv.db-shm";
