@@ -1,10 +1,6 @@
 // DRUV's config.ini as it may be found on an old installation, through the headless
 // runner: what the list shows, and that the chosen entry still connects and exports.
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include <filesystem>
 #include <optional>
@@ -59,19 +55,18 @@ struct ConfigCase {
         nullptr;  // config.ini that is not a plain file of bytes
 };
 
-#ifdef _WIN32
-void Fifo(const std::string&) { FIXORA_POSIX_ONLY("a FIFO"); }
-void LinkToDevZero(const std::string&) { FIXORA_POSIX_ONLY("/dev/zero"); }
-void LinkToDevUrandom(const std::string&) { FIXORA_POSIX_ONLY("/dev/urandom"); }
-#else
-void Fifo(const std::string& config) { ASSERT_EQ(::mkfifo(config.c_str(), 0644), 0); }
+void Fifo(const std::string& config) {
+    FIXORA_POSIX_ONLY("a FIFO");
+    faults::MakeFifo(config);
+}
 void LinkToDevZero(const std::string& config) {
-    ASSERT_EQ(::symlink("/dev/zero", config.c_str()), 0);
+    FIXORA_POSIX_ONLY("/dev/zero");
+    faults::MakeSymlink("/dev/zero", config);
 }
 void LinkToDevUrandom(const std::string& config) {
-    ASSERT_EQ(::symlink("/dev/urandom", config.c_str()), 0);
+    FIXORA_POSIX_ONLY("/dev/urandom");
+    faults::MakeSymlink("/dev/urandom", config);
 }
-#endif
 // Far larger than any real config.ini; sparse, so it costs no disk.
 void LargerThan64MiB(const std::string& config) {
     test::WriteFile(config, kSection);
@@ -147,9 +142,7 @@ TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
     if (config.unreadable) {
         FIXORA_POSIX_ONLY("another user, whom the file's mode stops");
         FIXORA_AS_NOBODY();
-#ifndef _WIN32
-        ASSERT_EQ(::chmod((druv / "config.ini").c_str(), 0), 0);
-#endif
+        faults::SetMode(druv / "config.ini", 0);
     }
     const auto before = faults::Snapshot(druv.path());
 

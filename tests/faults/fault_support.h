@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,28 @@ std::optional<std::string> CannotRunAsNobody();
 #define FIXORA_POSIX_ONLY(what) FIXORA_SKIP_IF(::fixora::faults::PosixOnly(what))
 #define FIXORA_ROOT_ONLY(what) FIXORA_SKIP_IF(::fixora::faults::RootOnly(what))
 #define FIXORA_AS_NOBODY() FIXORA_SKIP_IF(::fixora::faults::CannotRunAsNobody())
+
+// Why no XML checker (xmllint) is at hand, or nothing when it is.
+std::optional<std::string> NoXmlChecker();
+// The runner's arguments reach it as UTF-16 (Windows): an entry whose description is
+// not UTF-8 is given as the window shows it, not as its bytes.
+bool ArgumentsAreUtf16();
+
+// What only POSIX has, made for a test that has skipped elsewhere (PosixOnly); each
+// throws when it cannot be made.
+void MakeFifo(const std::string& path);
+void MakeSymlink(const std::string& target, const std::string& path);
+void SetMode(const std::string& path, unsigned mode);
+// Lets every user read the file (mode 0644) where there is one; nothing to do on Windows,
+// where the tests have no other user.
+void LetEveryoneRead(const std::string& path);
+
+// A read-only file stops every user, root too (Windows' attribute); a POSIX file's mode
+// stops only other users than root.
+bool ReadOnlyFileStopsEveryUser();
+// run under a file-size limit of kib KiB (setrlimit) for this whole process, which is why
+// it holds only around run. POSIX only: throws elsewhere.
+bool UnderFileSizeLimit(long kib, const std::function<bool()>& run);
 
 // How the headless runner is started.
 struct RunOptions {
@@ -77,20 +100,17 @@ bool NoProcessLocks(const std::string& path);
 class SqliteWriter {
   public:
     explicit SqliteWriter(const std::string& path);
-    ~SqliteWriter() { Finish(); }
+    ~SqliteWriter();
     // Gives up the write: the transaction is rolled back and the lock released.
     void Finish();
     SqliteWriter(const SqliteWriter&) = delete;
     SqliteWriter& operator=(const SqliteWriter&) = delete;
 
   private:
-#ifdef _WIN32
-    // A connection of this process: Windows' file locks hold against other processes
-    // as they do against other handles.
-    struct sqlite3* db_ = nullptr;
-#else
-    std::FILE* shell_ = nullptr;
-#endif
+    // What holds the lock: an sqlite3 shell on POSIX (fault_support_posix.cpp), a
+    // connection of this process on Windows (fault_support_windows.cpp).
+    struct Holder;
+    std::unique_ptr<Holder> holder_;
 };
 
 }  // namespace fixora::faults

@@ -1,13 +1,17 @@
 // The runner started through bash, as another user or under limits; locks seen by fcntl.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -16,6 +20,7 @@
 #include "export_run.h"
 #include "fault_support.h"
 #include "files.h"
+#include "mysql_fault_support.h"
 #include "temporary_folder.h"
 
 namespace fixora::faults {
@@ -56,6 +61,42 @@ std::optional<std::string> PosixOnly(const std::string&) { return std::nullopt; 
 std::optional<std::string> RootOnly(const std::string& what) {
     if (::geteuid() == 0) return std::nullopt;
     return "needs root: " + what;
+}
+
+std::optional<std::string> NoXmlChecker() { return std::nullopt; }
+
+bool ArgumentsAreUtf16() { return false; }
+
+void MakeFifo(const std::string& path) {
+    if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed: " + path);
+}
+
+void MakeSymlink(const std::string& target, const std::string& path) {
+    if (::symlink(target.c_str(), path.c_str()) != 0)
+        throw std::runtime_error("symlink failed: " + path);
+}
+
+void SetMode(const std::string& path, unsigned mode) {
+    if (::chmod(path.c_str(), mode) != 0) throw std::runtime_error("chmod failed: " + path);
+}
+
+void LetEveryoneRead(const std::string& path) { ::chmod(path.c_str(), 0644); }
+
+bool ReadOnlyFileStopsEveryUser() { return false; }
+
+bool UnderFileSizeLimit(long kib, const std::function<bool()>& run) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = static_cast<rlim_t>(kib) * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    // Lifted again however run ends.
+    struct Restore {
+        const rlimit& previous;
+        ~Restore() { ::setrlimit(RLIMIT_FSIZE, &previous); }
+    } restore{previous};
+    return run();
 }
 
 std::optional<std::string> CannotRunAsNobody() {
@@ -112,24 +153,35 @@ bool NoProcessLocks(const std::string& path) {
     return WEXITSTATUS(status) == 0;
 }
 
-SqliteWriter::SqliteWriter(const std::string& path) {
-    shell_ = ::popen(("exec sqlite3 -bail " + test::Quote(path) + " >/dev/null 2>&1").c_str(), "w");
-    if (!shell_) throw std::runtime_error("cannot start sqlite3");
-    std::fputs("BEGIN EXCLUSIVE;\nINSERT INTO users VALUES (98, 'DRUV', 1, 1);\n", shell_);
-    std::fflush(shell_);
+struct SqliteWriter::Holder {
+    std::FILE* shell = nullptr;
+};
+
+ServerAddress AdminAddress(const test::MariadbServer& server) {
+    return {"localhost", 0, server.socket.c_str()};
+}
+
+SqliteWriter::SqliteWriter(const std::string& path) : holder_(std::make_unique<Holder>()) {
+    holder_->shell =
+        ::popen(("exec sqlite3 -bail " + test::Quote(path) + " >/dev/null 2>&1").c_str(), "w");
+    if (!holder_->shell) throw std::runtime_error("cannot start sqlite3");
+    std::fputs("BEGIN EXCLUSIVE;\nINSERT INTO users VALUES (98, 'DRUV', 1, 1);\n", holder_->shell);
+    std::fflush(holder_->shell);
     // Ready once its lock shows; the transaction stays open until stdin closes.
     for (int i = 0; i < 500 && NoProcessLocks(path); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (NoProcessLocks(path)) {
-        ::pclose(shell_);
+        ::pclose(holder_->shell);
         throw std::runtime_error("the writer never took its lock");
     }
 }
 
+SqliteWriter::~SqliteWriter() { Finish(); }
+
 void SqliteWriter::Finish() {
     // End of input: sqlite3 exits and its unfinished transaction is rolled back.
-    if (shell_) ::pclose(shell_);
-    shell_ = nullptr;
+    if (holder_->shell) ::pclose(holder_->shell);
+    holder_->shell = nullptr;
 }
 
 }  // namespace fixora::faults

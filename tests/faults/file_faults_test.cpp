@@ -3,14 +3,10 @@
 // What counts: one clear message and no closing lines, the earlier import file byte
 // for byte as it was, nothing else left in the working folder, no lock left on
 // DRUV's database while the program stays open, and a complete file from the next run.
-#include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "file_faults.h"
 
-#include <csignal>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "commands.h"
@@ -32,32 +28,6 @@ namespace {
 
 using faults::RunOptions;
 using test::TempDir;
-
-// Every order carries 1 MiB more of remarks, so the writer has to write part of the
-// file while the orders are still being read.
-constexpr std::size_t kPadding = std::size_t{1} << 20;
-constexpr const char* kPadOrders =
-    "update repairs set sComment = coalesce(sComment, '') || replace(hex(zeroblob(524288)), '0', "
-    "'x')";
-
-// With kPadOrders run `times` times.
-std::string PaddedExpectedImport(int times = 1) {
-    const std::size_t padding = kPadding * static_cast<std::size_t>(times);
-    std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
-    // An order's remarks follow its repair actions.
-    const std::string before = "</repair_actions>\r\n      <remarks>";
-    for (std::size_t at = expected.find(before); at != std::string::npos;
-         at = expected.find(before, at)) {
-        at = expected.find("</remarks>", at + before.size());
-        expected.insert(at, std::string(padding, 'x'));
-        at += padding;
-    }
-    return expected;
-}
-
-const std::string kFileErrorPrefix = "File handling error occurred. Details: EInOutError/";
-const std::string kEarlierImport =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<import>\r\n</import>\r\n";
 
 struct ExportFault {
     const char* name;
@@ -138,11 +108,10 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
     RunOptions options{work_.path()};
     options.file_size_limit_kib = fault.file_size_limit_kib;
     options.as_nobody = fault.read_only_folder;
-#ifndef _WIN32
     // Another user, whom the file's mode stops (root is not stopped); on Windows the
     // file's read-only attribute stops every user.
-    options.as_nobody = options.as_nobody || fault.earlier_file_mode != 0;
-#endif
+    if (!faults::ReadOnlyFileStopsEveryUser())
+        options.as_nobody = options.as_nobody || fault.earlier_file_mode != 0;
     if (options.as_nobody) FIXORA_AS_NOBODY();
     if (fault.read_only_folder) SetMode(work_.path(), 0555);
     if (fault.earlier_file_mode != 0) {
@@ -184,33 +153,6 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
-#ifndef _WIN32
-// Linux only, as the request is. The writeback that the export starts as it writes (every 8 MiB) is
-// a request that some systems do not know (ENOSYS, as in some sandboxes): the file is then complete
-// all the same, made durable by the fsync alone.
-TEST(WritebackTest, SystemWithoutTheRequestStillGetsTheCompleteFile) {
-    constexpr int kTimes = 3;  // 18 MiB of remarks: two spans
-    TempDir druv;
-    TempDir work;
-    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
-    for (int i = 0; i < kTimes; ++i) test::ExecuteSqlite(druv / "druv.db", kPadOrders);
-    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
-    test::WriteFile(work / kImportFileName, kEarlierImport);
-
-    RunOptions options{work.path()};
-    options.wrapper =
-        "strace -f -qq -o /dev/null -e trace=sync_file_range -e "
-        "inject=sync_file_range:error=ENOSYS";
-    const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
-    const std::string cwd = std::filesystem::canonical(work.path()).string();
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite", cwd));
-    EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
-                PaddedExpectedImport(kTimes));
-}
-#endif
-
 // A folder at the import file's place (made by hand, or unpacked from an archive): the
 // export stops with one file error line that names the file and the cause, the folder
 // keeps what it holds, and no temporary file is left beside it.
@@ -240,105 +182,6 @@ TEST(ImportFilePlaceTest, FolderAtTheImportFilesPlaceIsKept) {
     EXPECT_EQ(test::ReadFile(folder + kPathSeparator + "notatki.txt"), kEarlierImport);
 }
 
-// A replacement keeps the earlier file's permission bits: a file of customers' names,
-// addresses and phones that only its owner may read stays so.
-class ImportFileModeTest : public ::testing::TestWithParam<unsigned> {};
-
-TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
-    FIXORA_POSIX_ONLY("a file's owner and permission bits");
-    FIXORA_ROOT_ONLY("the earlier file given to another user (chown)");
-    FIXORA_AS_NOBODY();
-#ifndef _WIN32
-    TempDir druv;
-    TempDir work;
-    faults::OpenToEveryone(druv.path());
-    ASSERT_EQ(::chmod(work.path().c_str(), 0777), 0);
-    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
-    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
-    const std::string file = work / kImportFileName;
-    test::WriteFile(file, kEarlierImport);
-    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chmod(file.c_str(), GetParam()), 0);
-
-    RunOptions options{work.path()};
-    options.as_nobody = true;
-    const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(file)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, GetParam());
-    EXPECT_EQ(info.st_uid, 65534u);
-    EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
-#endif
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, ImportFileModeTest, ::testing::Values(0600u, 0640u, 0604u),
-                         [](const auto& info) {
-                             return "Mode0" + std::to_string(info.param >> 6) +
-                                    std::to_string((info.param >> 3) & 7) +
-                                    std::to_string(info.param & 7);
-                         });
-
-// A full disk for real: a 64 KiB file system (tmpfs, in a mount namespace of the
-// test's own) as the working folder; then the operator makes room and runs again.
-TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
-    FIXORA_POSIX_ONLY("a mount namespace with a small tmpfs");
-    FIXORA_ROOT_ONLY("a mount namespace with a small tmpfs (unshare --mount, mount)");
-#ifndef _WIN32
-    TempDir druv;
-    TempDir work;
-    TempDir seen;  // what each run printed and left, copied out of the namespace
-    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
-    test::ExecuteSqlite(druv / "druv.db", kPadOrders);
-    test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
-    test::WriteFile(seen / "earlier", kEarlierImport);
-    const std::string w = test::Quote(work.path());
-    const std::string run =
-        faults::HeadlessCommand(druv.path(), faults::kSqliteEntry, {work.path()});
-    const auto run_into = [&](const std::string& name) {
-        const std::string to = test::Quote(seen / name);
-        return "{ mkdir -p " + to + "/files && " + run + " >" + to + "/out 2>" + to +
-               "/err; echo $? >" + to + "/status; cp -a " + w + "/. " + to + "/files/; }";
-    };
-    const std::string script = "mount -t tmpfs -o size=64k fixora-full " + w + " && cp " +
-                               test::Quote(seen / "earlier") + " " + w + "/" + kImportFileName +
-                               " && " + run_into("full") + " && mount -o remount,size=16m " + w +
-                               " && " + run_into("room");
-    std::string err;
-    ASSERT_EQ(
-        test::RunCommand("unshare --mount --propagation private bash -c " + test::Quote(script),
-                         nullptr, &err),
-        0)
-        << err;
-    const auto lines_of = [&](const std::string& name) {
-        faults::RunResult result;
-        result.out = test::ReadFile(seen / (name + "/out"));
-        return result.lines();
-    };
-    const std::string cwd = std::filesystem::canonical(work.path()).string();
-
-    EXPECT_EQ(test::ReadFile(seen / "full/status"), "1\n");
-    EXPECT_EQ(
-        lines_of("full"),
-        test::Concat(test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog),
-                     {kFileErrorPrefix + "Nie można zapisać pliku \"" + cwd + "/" +
-                      kImportFileName + "\": Dysk pełny (No space left on device)"}));
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(seen / "full/files")) {
-        left.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(left, std::vector<std::string>{kImportFileName});
-    EXPECT_EQ(test::ReadFile(seen / "full/files/" + kImportFileName), kEarlierImport);
-
-    EXPECT_EQ(test::ReadFile(seen / "room/status"), "0\n") << test::ReadFile(seen / "room/err");
-    EXPECT_EQ(lines_of("room"), test::CompleteLog("db_0", "Sklep", "SQLite", cwd));
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(seen / "room/files/" + kImportFileName)) ==
-                PaddedExpectedImport());
-#endif
-}
-
 // The window stays open after the failure: no lock or open transaction may be left
 // on DRUV's database, and the next export on the same connection must work.
 class ExportFaultWhileOpenTest : public ExportFaultTest {
@@ -346,20 +189,9 @@ class ExportFaultWhileOpenTest : public ExportFaultTest {
     bool Export(long file_size_limit_kib) {
         if (file_size_limit_kib == 0)
             return test::Export(source_, statuses_, work_.path()).has_value();
-#ifdef _WIN32
-        throw std::logic_error("a file-size limit is POSIX only");
-#else
-        // Only around the export: the limit holds for this whole test process.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit previous{};
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = static_cast<rlim_t>(file_size_limit_kib) * 1024;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-        const bool complete = test::Export(source_, statuses_, work_.path()).has_value();
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        return complete;
-#endif
+        return faults::UnderFileSizeLimit(file_size_limit_kib, [&] {
+            return test::Export(source_, statuses_, work_.path()).has_value();
+        });
     }
 
     Source source_;

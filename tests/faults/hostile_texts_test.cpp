@@ -114,9 +114,7 @@ std::string* HostileTextsTest::file_ = nullptr;
 
 TEST_F(HostileTextsTest, ExportIsWellFormedXml) {
     ASSERT_EQ(run_->status, 0) << run_->err;
-#ifdef _WIN32
-    GTEST_SKIP() << "no XML checker on Windows; the Linux run checks the same rules";
-#endif
+    FIXORA_SKIP_IF(faults::NoXmlChecker());
     std::string err;
     EXPECT_EQ(
         test::RunCommand("xmllint --noout " + test::Quote(*work_ / kImportFileName), nullptr, &err),
@@ -187,9 +185,8 @@ TEST_P(HostileLogLineTest, StaysOneLine) {
                                              "\r\ndatabase=druv.db\r\nengine=SQLite\r\n"
                                              "dbfile=druv.db\r\n");
     std::string description = GetParam().description;
-#ifdef _WIN32
-    if (GetParam().typed_as_shown_on_windows) description = GetParam().shown_description;
-#endif
+    if (GetParam().typed_as_shown_on_windows && faults::ArgumentsAreUtf16())
+        description = GetParam().shown_description;
     const faults::RunResult run =
         faults::RunHeadless(druv.path(), description + ": druv.db", {work.path()});
     ASSERT_EQ(run.status, 0) << run.err;

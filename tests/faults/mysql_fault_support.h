@@ -25,23 +25,26 @@ inline std::string MysqlConfig(const MysqlSection& s) {
            "\r\nusername=" + s.username + "\r\npassword=" + s.password + "\r\n";
 }
 
-// A client connection of the test, as the server's administrator, over its socket
-// (over TCP on Windows, whose test programs reach the Linux server only that way).
+// Where the test's own client reaches a server, as mysql_real_connect takes it.
+struct ServerAddress {
+    const char* host;
+    unsigned port;
+    const char* socket;
+};
+
+// Over the server's socket, or over TCP on Windows, whose test programs reach the Linux
+// server only that way (fault_support_posix.cpp, fault_support_windows.cpp). Points into
+// server.
+ServerAddress AdminAddress(const test::MariadbServer& server);
+
+// A client connection of the test, as the server's administrator.
 class AdminConnection {
   public:
     explicit AdminConnection(const test::MariadbServer& server) : mysql_(mysql_init(nullptr)) {
-#ifdef _WIN32
-        const char* host = server.host.c_str();
-        const unsigned port = static_cast<unsigned>(std::stoul(server.port));
-        const char* socket = nullptr;
-#else
-        const char* host = "localhost";
-        const unsigned port = 0;
-        const char* socket = server.socket.c_str();
-#endif
-        if (!mysql_real_connect(mysql_.get(), host, server.admin_user.c_str(),
-                                server.admin_password.c_str(), server.database.c_str(), port,
-                                socket, 0)) {
+        const ServerAddress address = AdminAddress(server);
+        if (!mysql_real_connect(mysql_.get(), address.host, server.admin_user.c_str(),
+                                server.admin_password.c_str(), server.database.c_str(),
+                                address.port, address.socket, 0)) {
             throw std::runtime_error(std::string("admin connect: ") + mysql_error(mysql_.get()));
         }
     }

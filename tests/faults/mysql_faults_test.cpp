@@ -2,15 +2,6 @@
 // a clear error and never shows the password; a user with SELECT rights only
 // exports everything.
 #include <gtest/gtest.h>
-#ifdef _WIN32
-#include <winsock2.h>
-#else
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#endif
 
 #include <atomic>
 #include <chrono>
@@ -25,85 +16,50 @@
 #include "fault_support.h"
 #include "files.h"
 #include "fixtures.h"
+#include "loopback_socket.h"
 #include "mariadb_server.h"
 #include "mysql_fault_support.h"
+#include "mysql_fault_test.h"
 #include "source.h"
 #include "temporary_folder.h"
 
 namespace fixora {
 namespace {
 
+using faults::AcceptClient;
+using faults::BindLoopback;
+using faults::CloseSocket;
+using faults::kNoSocket;
 using faults::MysqlConfig;
 using faults::MysqlSection;
+using faults::Readable;
 using faults::ReaderSection;
-using test::TempDir;
-
-const std::string kEarlierImport = "an earlier import file\r\n";
-
-#ifdef _WIN32
-using Socket = SOCKET;
-using socklen_t = int;
-constexpr int MSG_NOSIGNAL = 0;
-int Poll(pollfd* fds, unsigned long count, int timeout_ms) {
-    return WSAPoll(fds, count, timeout_ms);
-}
-int CloseSocket(Socket socket) { return closesocket(socket); }
-Socket NewSocket() {
-    static const bool started = [] {
-        WSADATA data;
-        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }();
-    return started ? ::socket(AF_INET, SOCK_STREAM, 0) : INVALID_SOCKET;
-}
-Socket AcceptSocket(Socket listener) { return ::accept(listener, nullptr, nullptr); }
-bool Valid(Socket socket) { return socket != INVALID_SOCKET; }
-#else
-using Socket = int;
-int Poll(pollfd* fds, unsigned long count, int timeout_ms) {
-    return ::poll(fds, count, timeout_ms);
-}
-int CloseSocket(Socket socket) { return ::close(socket); }
-Socket NewSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
-Socket AcceptSocket(Socket listener) { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); }
-bool Valid(Socket socket) { return socket >= 0; }
-#endif
+using faults::Receive;
+using faults::Send;
+using faults::Socket;
+using faults::Valid;
 
 // A loopback port of this test: listening but never answering (the kernel accepts
 // the connection, nobody sends the server's greeting), or bound with nothing listening.
 class LoopbackPort {
   public:
-    explicit LoopbackPort(bool listening) : fd_(NewSocket()) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (!Valid(fd_) || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            (listening && ::listen(fd_, 8) != 0) ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("cannot set up a loopback port");
-        }
-        port_ = std::to_string(ntohs(address.sin_port));
-    }
+    explicit LoopbackPort(bool listening) : fd_(BindLoopback(listening, port_)) {}
     ~LoopbackPort() { CloseSocket(fd_); }
     LoopbackPort(const LoopbackPort&) = delete;
     LoopbackPort& operator=(const LoopbackPort&) = delete;
 
     const std::string& port() const { return port_; }
     // A client has connected (and waits in the queue).
-    bool Contacted() const {
-        pollfd waiting{fd_, POLLIN, 0};
-        return Poll(&waiting, 1, 0) == 1;
-    }
+    bool Contacted() const { return Readable(fd_, 0); }
     // The next client within timeout_ms, or none (not Valid).
     Socket Accept(int timeout_ms) const {
-        pollfd waiting{fd_, POLLIN, 0};
-        if (Poll(&waiting, 1, timeout_ms) != 1) return Socket(-1);
-        return AcceptSocket(fd_);
+        if (!Readable(fd_, timeout_ms)) return kNoSocket;
+        return AcceptClient(fd_);
     }
 
   private:
+    std::string port_;  // before fd_, whose set-up gives it
     Socket fd_;
-    std::string port_;
 };
 
 // A MariaDB handshake packet (protocol 10) as a real server starts it: no TLS, logins by
@@ -136,7 +92,7 @@ class TricklingServer {
 
   private:
     void Serve() {
-        Socket client = Socket(-1);
+        Socket client = kNoSocket;
         const std::string greeting = Greeting();
         std::size_t sent = 0;
         auto next = std::chrono::steady_clock::now();
@@ -147,7 +103,7 @@ class TricklingServer {
                 continue;
             }
             if (std::chrono::steady_clock::now() >= next) {
-                if (::send(client, greeting.data() + sent, 1, MSG_NOSIGNAL) != 1) break;
+                if (Send(client, greeting.data() + sent, 1) != 1) break;
                 ++sent;
                 next += std::chrono::seconds(2);
             }
@@ -193,10 +149,9 @@ class LoginSwitchServer {
 
     // Reads what arrives within timeout_ms; false at the end of the stream or when idle.
     bool ReadSome(Socket client, int timeout_ms) {
-        pollfd waiting{client, POLLIN, 0};
-        if (Poll(&waiting, 1, timeout_ms) != 1) return false;
+        if (!Readable(client, timeout_ms)) return false;
         char buffer[4096];
-        const auto got = ::recv(client, buffer, sizeof buffer, 0);
+        const long got = Receive(client, buffer, sizeof buffer);
         if (got <= 0) return false;
         received_.append(buffer, static_cast<std::size_t>(got));
         return true;
@@ -206,8 +161,7 @@ class LoginSwitchServer {
         const Socket client = listener_.Accept(20000);
         if (!Valid(client)) return;
         const std::string greeting = Greeting();
-        if (::send(client, greeting.data(), static_cast<int>(greeting.size()), MSG_NOSIGNAL) ==
-            static_cast<int>(greeting.size())) {
+        if (Send(client, greeting.data(), greeting.size()) == static_cast<long>(greeting.size())) {
             // The client's login packet, whole.
             while (ReadSome(client, 10000)) {
                 if (received_.size() >= 4 &&
@@ -216,14 +170,14 @@ class LoginSwitchServer {
                     break;
             }
             const std::string change = Packet(2, "\xfe" + plugin_ + '\0' + data_);
-            if (::send(client, change.data(), static_cast<int>(change.size()), MSG_NOSIGNAL) > 0) {
+            if (Send(client, change.data(), change.size()) > 0) {
                 switched_ = true;
                 // A refusing client hangs up at once; one that goes on has sent its answer.
                 while (ReadSome(client, 2000)) {
                 }
                 const std::string denied =
                     Packet(4, std::string("\xff\x15\x04#28000Access denied"));
-                ::send(client, denied.data(), static_cast<int>(denied.size()), MSG_NOSIGNAL);
+                Send(client, denied.data(), denied.size());
             }
         }
         CloseSocket(client);
@@ -235,73 +189,6 @@ class LoginSwitchServer {
     std::string received_;
     bool switched_ = false;
     std::thread thread_;
-};
-
-#ifndef _WIN32
-// A unix socket listener of the test that records whether a client came.
-class SocketDecoy {
-  public:
-    explicit SocketDecoy(const std::string& path)
-        : path_(path), fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (fd_ < 0 || path.size() >= sizeof address.sun_path)
-            throw std::runtime_error("cannot set up a unix socket");
-        path.copy(address.sun_path, path.size());
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd_, 8) != 0)
-            throw std::runtime_error("cannot listen on " + path);
-    }
-    ~SocketDecoy() {
-        ::close(fd_);
-        ::unlink(path_.c_str());
-    }
-    SocketDecoy(const SocketDecoy&) = delete;
-    SocketDecoy& operator=(const SocketDecoy&) = delete;
-
-    bool Contacted() const {
-        pollfd waiting{fd_, POLLIN, 0};
-        return ::poll(&waiting, 1, 0) == 1;
-    }
-
-  private:
-    std::string path_;
-    int fd_;
-};
-#endif
-
-class MysqlFaultTest : public ::testing::Test {
-  protected:
-    void SetUp() override { test::WriteFile(work_ / kImportFileName, kEarlierImport); }
-
-    // wrapper: POSIX only, as in RunOptions.
-    faults::RunResult Run(const MysqlSection& section, int timeout_seconds = 0,
-                          const std::string& wrapper = {}) {
-        test::WriteFile(druv_ / "config.ini", MysqlConfig(section));
-        faults::RunOptions options{work_.path()};
-        options.timeout_seconds = timeout_seconds;
-        options.wrapper = wrapper;
-        return faults::RunHeadless(druv_.path(), "Serwer: " + section.database, options);
-    }
-
-    // The password is never logged, shown or written anywhere.
-    void ExpectPasswordNowhere(const faults::RunResult& run, const std::string& password) {
-        ASSERT_FALSE(password.empty());
-        EXPECT_EQ(run.out.find(password), std::string::npos) << run.out;
-        EXPECT_EQ(run.err.find(password), std::string::npos) << run.err;
-        for (const std::string& name : work_.List()) {
-            EXPECT_EQ(test::ReadFile(work_ / name).find(password), std::string::npos) << name;
-        }
-    }
-
-    void ExpectWorkingFolderAsBefore() {
-        EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
-        EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
-    }
-
-    test::MariadbServer server_ = test::LoadMariadbServer();
-    TempDir druv_;
-    TempDir work_;
 };
 
 struct ConnectFault {
@@ -546,26 +433,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, MysqlLockedTableTest,
                          ::testing::Values(LockedTable{"clients", 4}, LockedTable{"repairs", 6},
                                            LockedTable{"hardware", 6}),
                          [](const auto& info) { return std::string(info.param.table); });
-
-#ifndef _WIN32
-// hostname=localhost with a port: the server on that port over TCP, never the unix socket
-// that the client library takes by default for localhost (MYSQL_UNIX_PORT points it at a
-// decoy of the test).
-TEST_F(MysqlFaultTest, LocalhostConnectsToThePortOverTcp) {
-    TempDir sockets;
-    const SocketDecoy decoy(sockets / "decoy.sock");
-    MysqlSection section = ReaderSection(server_);
-    section.hostname = "localhost";
-    const faults::RunResult run =
-        Run(section, 40, "env MYSQL_UNIX_PORT=" + test::Quote(sockets / "decoy.sock"));
-    EXPECT_FALSE(decoy.Contacted()) << "the unix socket was used";
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
-                                             std::filesystem::canonical(work_.path()).string()));
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
-}
-#endif
 
 }  // namespace
 }  // namespace fixora

@@ -1,6 +1,8 @@
 // The MySQL server stops in the middle of an export: the export ends with the
 // server's error, is not reported as finished, and leaves no import file. Runs
 // against a second private server of its own, never the shared one.
+#include "mysql_server_stop.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -57,17 +59,7 @@ TEST(MysqlServerStopTest, ServerStoppedInTheMiddleOfTheExport) {
     });
 
     // Stopped also when the export was not held, so that the runner ends.
-#ifdef _WIN32
-    // The server runs on the Linux side: it is told to shut down, as its script does.
-    try {
-        watcher.Execute("SHUTDOWN");
-    } catch (const std::runtime_error&) {
-        // The connection may go before its answer.
-    }
-#else
-    EXPECT_EQ(test::RunCommand(std::string(FIXORA_SERVER_SCRIPT) + " stop " + test::Quote(state)),
-              0);
-#endif
+    faults::StopServer(state, watcher);
     runner.join();
     ASSERT_TRUE(held) << run.out;
 

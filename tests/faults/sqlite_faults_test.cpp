@@ -1,13 +1,10 @@
 // DRUV's SQLite file when something is wrong with it, and when nothing is: the
 // operator's message, DRUV's folder byte for byte as it was, and no lock left on
 // the database, also while the program stays open after the failure.
+#include "sqlite_faults.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -39,39 +36,6 @@ using test::TempDir;
 
 const std::string kEarlierImport = "an earlier import file\r\n";
 
-void FullDatabase(const std::string& path) {
-    test::CreateSqliteDatabase(path, {"druv_schema.sql", "druv_fixture.sql"});
-}
-
-// A save that DRUV did not finish: a writer killed in the middle of a transaction large
-// enough to reach the file, its undo left in druv.db-journal.
-void HotJournalDatabase(const std::string& path) {
-    FIXORA_POSIX_ONLY("a folder the operator may not write needs another user");
-#ifndef _WIN32
-    FullDatabase(path);
-    test::ExecuteSqlite(path,
-                        "create table filler (x TEXT); with recursive n(i) as (select 1 union all "
-                        "select i + 1 from n where i < 4000) "
-                        "insert into filler select printf('%.500c', 'x') from n");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        // A small cache, so that the change is written into druv.db before the commit.
-        sqlite3_exec(db,
-                     "PRAGMA journal_mode=DELETE; PRAGMA cache_size=10; BEGIN;"
-                     "update filler set x = 'y' || x; update clients set sFName = 'X';",
-                     nullptr, nullptr, nullptr);
-        ::kill(::getpid(), SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
-#endif
-}
-
 struct SqliteFault {
     const char* name;
     void (*prepare)(const std::string& dbfile);
@@ -98,9 +62,7 @@ const SqliteFault kFaults[] = {
      [](const std::string& db) {
          FIXORA_POSIX_ONLY("another user, whom the file's mode stops");
          FullDatabase(db);
-#ifndef _WIN32
-         ::chmod(db.c_str(), 0600);
-#endif
+         faults::SetMode(db, 0600);
      },
      true, false, false, "unable to open database file"},
     {"LockedByWriter", FullDatabase, false, true, true,
@@ -112,9 +74,7 @@ const SqliteFault kFaults[] = {
     {"Fifo",
      [](const std::string& db) {
          FIXORA_POSIX_ONLY("a FIFO");
-#ifndef _WIN32
-         ASSERT_EQ(::mkfifo(db.c_str(), 0644), 0);
-#endif
+         faults::MakeFifo(db);
      },
      false, false, false, "/druv.db\": nie jest zwykłym plikiem"},
     {"Device",
@@ -400,38 +360,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingFile{"OutsideTheFolder", "..\\..\\x.db", "../../x.db"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A WAL database as DRUV leaves it when it is not running after a crash: the data in
-// druv.db-wal, its index in druv.db-shm. Made by a child that writes and ends without
-// closing the database, so nothing is checkpointed (on Windows, without fork, by a
-// connection that closes without its checkpoint and so leaves both files as they are).
-void CrashedWalDatabase(const std::string& path) {
-    const std::string sql = "PRAGMA journal_mode=WAL;" +
-                            test::ReadFile(test::FixturePath("druv_schema.sql")) +
-                            test::ReadFile(test::FixturePath("druv_fixture.sql"));
-#ifdef _WIN32
-    sqlite3* db = nullptr;
-    const bool written =
-        sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    ASSERT_TRUE(written);
-#else
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        const bool written = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        ::_exit(written ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-#endif
-    ASSERT_TRUE(std::filesystem::exists(path + "-wal") && std::filesystem::exists(path + "-shm"));
-}
-
 // The same database after DRUV closed it cleanly: WAL mode, no -wal or -shm file.
 void ClosedWalDatabase(const std::string& path) {
     test::ExecuteSqlite(path, "PRAGMA journal_mode=WAL;" +
@@ -480,10 +408,8 @@ TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
     faults::OpenToEveryone(work.path(), true);
     test::WriteFile(druv / "config.ini", faults::SqliteConfig("druv.db"));
     wal.prepare(druv / "druv.db");
-#ifndef _WIN32
     for (const char* suffix : {"", "-wal", "-shm"})
-        ::chmod((druv / ("druv.db" + std::string(suffix))).c_str(), 0644);
-#endif
+        faults::LetEveryoneRead(druv / ("druv.db" + std::string(suffix)));
     const auto without_index = [](std::vector<std::string> files) {
         for (std::string& file : files) {
             if (file.rfind("druv.db-shm ", 0) == 0) file = "druv.db-shm";
