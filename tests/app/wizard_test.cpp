@@ -32,6 +32,7 @@
 #include "error_report.h"
 #include "expected_run.h"
 #include "export_run.h"
+#include "file_access.h"
 #include "file_paths.h"
 #include "files.h"
 #include "fixtures.h"
@@ -541,11 +542,9 @@ void WizardTest::DisplayText() {
 // Windows every name is Unicode: there the folder has Polish letters.
 void WizardTest::EntriesAndFolderKeepTheirBytes() {
     TempDir parent;
-#ifdef Q_OS_WIN
-    const std::string folder = parent / "Serwis g\xc5\x82\xc3\xb3wny";
-#else
-    const std::string folder = parent / "Serwis g\xb3\xf3wny";
-#endif
+    const std::string folder =
+        parent /
+        (fixora::SystemTextIsBytes() ? "Serwis g\xb3\xf3wny" : "Serwis g\xc5\x82\xc3\xb3wny");
     std::filesystem::create_directory(fixora::test::NativePath(folder));
     fixora::test::CreateSqliteDatabase(folder + "/druv.db",
                                        {"druv_schema.sql", "druv_fixture.sql"});

@@ -1,13 +1,11 @@
-// Where the folder chooser starts before the operator has chosen anything: on Windows
-// where DRUV.Serwis installs itself, elsewhere the home folder. Built for Windows too,
-// so it runs under Wine.
-#include "folder_chooser.h"
-
+// Where the folder chooser starts before the operator has chosen anything, on Windows:
+// where DRUV.Serwis installs itself. Runs under Wine.
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
+
+#include "folder_chooser.h"
 
 class FolderChooserTest : public QObject {
     Q_OBJECT
@@ -15,10 +13,6 @@ class FolderChooserTest : public QObject {
   private slots:
     void OpensWhereDruvInstallsItself() {
         fixora::FolderChooser chooser;
-#ifndef Q_OS_WIN
-        QCOMPARE(chooser.InitialDir, QDir::homePath());
-        QCOMPARE(chooser.FileName, QDir::homePath());
-#else
         QCOMPARE(chooser.InitialDir, QStringLiteral("C:\\Program Files (x86)\\"));
         QCOMPARE(chooser.FileName, QStringLiteral("C:\\Program Files (x86)\\druv_serwis"));
         // The dialog itself opens there, druv_serwis preset as the name; the operator cancels.
@@ -35,9 +29,8 @@ class FolderChooserTest : public QObject {
         QCOMPARE(shown, QStringLiteral("C:/Program Files (x86)"));
         QCOMPARE(name, QStringLiteral("C:/Program Files (x86)/druv_serwis"));
         QCOMPARE(chooser.FileName, QStringLiteral("C:\\Program Files (x86)\\druv_serwis"));
-#endif
     }
 };
 
 QTEST_MAIN(FolderChooserTest)
-#include "folder_chooser_test.moc"
+#include "folder_chooser_windows_test.moc"
