@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <string>
 
@@ -30,6 +32,16 @@ inline std::string PaddedExpectedImport(int times = 1) {
         at += padding;
     }
     return expected;
+}
+
+// A replacement keeps the earlier file's permission bits: a file of customers' names,
+// addresses and phones that only its owner may read stays so (POSIX; Windows lists the
+// cases as skipped).
+class ImportFileModeTest : public ::testing::TestWithParam<unsigned> {};
+inline const auto kImportFileModes = ::testing::Values(0600u, 0640u, 0604u);
+inline std::string ImportFileModeName(const ::testing::TestParamInfo<unsigned>& info) {
+    return "Mode0" + std::to_string(info.param >> 6) + std::to_string((info.param >> 3) & 7) +
+           std::to_string(info.param & 7);
 }
 
 inline const std::string kFileErrorPrefix = "File handling error occurred. Details: EInOutError/";

@@ -5,13 +5,10 @@
 #include <string>
 
 #include "fault_support.h"
+#include "file_faults.h"
 
 namespace fixora {
 namespace {
-
-// A replacement keeps the earlier file's permission bits: a file of customers' names,
-// addresses and phones that only its owner may read stays so.
-class ImportFileModeTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
     FIXORA_POSIX_ONLY("a file's owner and permission bits");
@@ -19,12 +16,7 @@ TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
     FIXORA_AS_NOBODY();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ImportFileModeTest, ::testing::Values(0600u, 0640u, 0604u),
-                         [](const auto& info) {
-                             return "Mode0" + std::to_string(info.param >> 6) +
-                                    std::to_string((info.param >> 3) & 7) +
-                                    std::to_string(info.param & 7);
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, ImportFileModeTest, kImportFileModes, ImportFileModeName);
 
 // A full disk for real: a 64 KiB file system (tmpfs, in a mount namespace of the
 // test's own) as the working folder; then the operator makes room and runs again.
