@@ -42,8 +42,8 @@ FileHandle OpenForReading(const std::string& path);
 // How reading a whole file ended. error is the C library's errno value for NotOpened
 // and Failed.
 struct WholeFileRead {
-    enum Outcome { Read, NotOpened, NotARegularFile, TooLarge, Failed };
-    Outcome outcome = Read;
+    enum class Outcome { Read, NotOpened, NotARegularFile, TooLarge, Failed };
+    Outcome outcome = Outcome::Read;
     int error = 0;
 };
 

@@ -59,26 +59,28 @@ FileHandle OpenForReading(const std::string& path) {
     return FileHandle(std::fopen(path.c_str(), "rb"));
 }
 
+using Outcome = WholeFileRead::Outcome;
+
 WholeFileRead ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
     const Descriptor file = OpenWithoutWaiting(path);
-    if (!file) return {WholeFileRead::NotOpened, errno};
+    if (!file) return {Outcome::NotOpened, errno};
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) return {WholeFileRead::Failed, errno};
-    if (S_ISDIR(info.st_mode)) return {WholeFileRead::Failed, EISDIR};
-    if (!S_ISREG(info.st_mode)) return {WholeFileRead::NotARegularFile};
-    if (static_cast<std::uintmax_t>(info.st_size) > limit) return {WholeFileRead::TooLarge};
+    if (::fstat(file.get(), &info) != 0) return {Outcome::Failed, errno};
+    if (S_ISDIR(info.st_mode)) return {Outcome::Failed, EISDIR};
+    if (!S_ISREG(info.st_mode)) return {Outcome::NotARegularFile};
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) return {Outcome::TooLarge};
     bytes.reserve(bytes.size() + static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            return {WholeFileRead::Failed, errno};
+            return {Outcome::Failed, errno};
         }
-        if (count == 0) return {WholeFileRead::Read};
+        if (count == 0) return {Outcome::Read};
         bytes.append(buffer, static_cast<std::size_t>(count));
         // It may grow while it is read.
-        if (bytes.size() > limit) return {WholeFileRead::TooLarge};
+        if (bytes.size() > limit) return {Outcome::TooLarge};
     }
 }
 

@@ -87,25 +87,27 @@ FileHandle OpenForReading(const std::string& path) {
     return FileHandle(_wfopen(NativePath(path).c_str(), L"rb"));
 }
 
+using Outcome = WholeFileRead::Outcome;
+
 WholeFileRead ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
     // A folder is left to _wfopen, which refuses it.
     std::error_code status_error;
     const auto status = std::filesystem::status(NativePath(path), status_error);
     if (!status_error && std::filesystem::exists(status) &&
         !std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status)) {
-        return {WholeFileRead::NotARegularFile};
+        return {Outcome::NotARegularFile};
     }
     const FileHandle file = OpenForReading(path);
-    if (!file) return {WholeFileRead::NotOpened, errno};
+    if (!file) return {Outcome::NotOpened, errno};
     char buffer[64 * 1024];
     for (;;) {
         const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
         bytes.append(buffer, count);
-        if (bytes.size() > limit) return {WholeFileRead::TooLarge};
+        if (bytes.size() > limit) return {Outcome::TooLarge};
         if (count < sizeof buffer) break;
     }
-    if (std::ferror(file.get())) return {WholeFileRead::Failed, errno};
-    return {WholeFileRead::Read};
+    if (std::ferror(file.get())) return {Outcome::Failed, errno};
+    return {Outcome::Read};
 }
 
 }  // namespace fixora

@@ -84,18 +84,19 @@ ConfigError TooLarge(const std::string& path) {
 // The bytes of the file; false when there is none.
 bool ReadConfig(const std::string& path, std::string& bytes) {
     const WholeFileRead read = ReadWholeFile(path, kMaxConfigSize, bytes);
+    using Outcome = WholeFileRead::Outcome;
     switch (read.outcome) {
-        case WholeFileRead::Read:
+        case Outcome::Read:
             return true;
-        case WholeFileRead::NotOpened:
+        case Outcome::NotOpened:
             // No file (or a folder on the way that is not a folder): nothing configured yet.
             if (read.error == ENOENT || read.error == ENOTDIR) return false;
             break;
-        case WholeFileRead::NotARegularFile:
+        case Outcome::NotARegularFile:
             throw NotARegularFile(path);
-        case WholeFileRead::TooLarge:
+        case Outcome::TooLarge:
             throw TooLarge(path);
-        case WholeFileRead::Failed:
+        case Outcome::Failed:
             break;
     }
     throw ReadError(path, read.error);
