@@ -158,8 +158,13 @@ void appendEscaped(std::string& out, std::string_view str) {
 }
 
 std::string emptyIfZero(std::string_view str) {
-    if (str == "0") return {};
-    return std::string(str);
+    std::string out(str);
+    clearIfZero(out);
+    return out;
+}
+
+void clearIfZero(std::string& str) {
+    if (str == "0") str.clear();
 }
 
 std::string stripNonNumeric(std::string_view str) {

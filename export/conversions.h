@@ -16,6 +16,8 @@ void appendEscaped(std::string& out, std::string_view str);
 
 // Empty for exactly "0", else str unchanged.
 std::string emptyIfZero(std::string_view str);
+// The same in place: for a buffer that is reused, whose room is kept.
+void clearIfZero(std::string& str);
 
 // Only the bytes '0'..'9' of str, in order.
 std::string stripNonNumeric(std::string_view str);

@@ -97,7 +97,8 @@ std::array<FieldBlock, kCustomFields.size()> MakeFieldBlocks() {
 // test is on the escaped text, which has dropped what XML cannot carry.
 void AppendEmployeeId(std::string& out, std::string_view id) {
     appendEscaped(out, id);
-    out = emptyIfZero(out);
+    // In place: out is the writer's value buffer, whose room serves every later value.
+    clearIfZero(out);
 }
 
 using FieldBlocks = std::array<FieldBlock, kCustomFields.size()>;
