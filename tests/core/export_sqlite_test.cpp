@@ -192,11 +192,7 @@ TEST(SourceRowTest, ColumnKindsFollowEachQuery) {
                         "create table a (n INTEGER); insert into a values (NULL);"
                         "create table b (t TEXT); insert into b values (NULL);");
     Source source;
-    SourceValues values;
-    values.folder = druv.path();
-    values.dbfile = "druv.db";
-    source.OpenSource("SQLite", values);
-    source.BindSource("SQLite");
+    test::OpenSqlite(source, druv.path());
     int rows = 0;
     source.RunQuery("select n from a", [&](const SourceRow& row) {
         EXPECT_EQ(row.integer(0), 0);

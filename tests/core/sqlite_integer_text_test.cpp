@@ -23,11 +23,7 @@ TEST(SqliteIntegerTextTest, ReadsAsSqlitesOwnText) {
     }
     test::ExecuteSqlite(druv / "druv.db", sql);
     Source source;
-    SourceValues connection;
-    connection.folder = druv.path();
-    connection.dbfile = "druv.db";
-    source.OpenSource("SQLite", connection);
-    source.BindSource("SQLite");
+    test::OpenSqlite(source, druv.path());
     std::vector<std::string> read;
     source.RunQuery("select n, t from a order by k", [&](const SourceRow& row) {
         // The text column is SQLite's own rendering of the same literal.

@@ -30,13 +30,17 @@ void CreateSqliteDatabase(const std::string& path, const std::vector<std::string
     ExecuteSqlite(path, sql);
 }
 
-void ConnectSqlite(Source& source, StatusTable& statuses, const std::string& folder,
-                   const std::string& dbfile) {
+void OpenSqlite(Source& source, const std::string& folder, const std::string& dbfile) {
     SourceValues values;
     values.folder = folder;
     values.dbfile = dbfile;
     source.OpenSource("SQLite", values);
     source.BindSource("SQLite");
+}
+
+void ConnectSqlite(Source& source, StatusTable& statuses, const std::string& folder,
+                   const std::string& dbfile) {
+    OpenSqlite(source, folder, dbfile);
     PopulateStatusGrid(source, statuses);
 }
 
