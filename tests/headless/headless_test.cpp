@@ -61,6 +61,18 @@ class HeadlessTest : public ::testing::Test {
         password_ = server.password;
     }
 
+    // A shop in folder (created here) whose config.ini a Windows program wrote in
+    // Windows-1250: one entry, described "Serwis główny" in that code page's bytes.
+    void MakeWindows1250Shop(const std::string& folder) {
+        std::filesystem::create_directory(test::NativePath(folder));
+        std::filesystem::copy_file(test::NativePath(druv_ / "dane/druv.db"),
+                                   test::NativePath(folder + "/druv.db"));
+        test::WriteFile(
+            folder + "/config.ini",
+            "[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\nengine=SQLite\r\n"
+            "dbfile=druv.db\r\n");
+    }
+
     TempDir druv_;
     TempDir work_;
     std::string password_;
@@ -126,12 +138,7 @@ TEST_F(HeadlessTest, LowerCaseEngineIsUnsupported) {
 TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
     if (const auto why = test::Unavailable(RunnerNeed::kByteNames)) GTEST_SKIP() << *why;
     const std::string folder = druv_ / "Serwis g\xb3\xf3wny";
-    std::filesystem::create_directory(folder);
-    std::filesystem::copy_file(druv_ / "dane/druv.db", folder + "/druv.db");
-    test::WriteFile(
-        folder + "/config.ini",
-        "[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\nengine=SQLite\r\n"
-        "dbfile=druv.db\r\n");
+    MakeWindows1250Shop(folder);
     const std::string entry = "Serwis g\xb3\xf3wny: druv.db";
 
     const CommandResult listed = RunHeadless(work_.path(), {folder});
@@ -155,13 +162,7 @@ TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
 TEST_F(HeadlessTest, Windows1250EntryIsListedAsTheWindowShowsIt) {
     if (const auto why = test::Unavailable(RunnerNeed::kEntryAsShown)) GTEST_SKIP() << *why;
     const std::string folder = druv_ / "Serwis główny";
-    std::filesystem::create_directory(test::NativePath(folder));
-    std::filesystem::copy_file(test::NativePath(druv_ / "dane/druv.db"),
-                               test::NativePath(folder + "/druv.db"));
-    test::WriteFile(
-        folder + "/config.ini",
-        "[db_0]\r\ndescription=Serwis g\xb3\xf3wny\r\ndatabase=druv.db\r\nengine=SQLite\r\n"
-        "dbfile=druv.db\r\n");
+    MakeWindows1250Shop(folder);
     const std::string entry = "Serwis główny: druv.db";
 
     const CommandResult listed = RunHeadless(work_.path(), {folder});
