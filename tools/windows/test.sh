@@ -230,9 +230,14 @@ echo "== the installer, silently, into a folder of its own"
 checks=$((checks + 1))
 setup=$(echo "$build"/fixora-druv-export-*-win64-setup.exe)
 installed=$work/installed
+# Only the folders that are there: on a new machine none of them is, and find's complaint
+# about a missing one would end the script (pipefail).
 desktop_files() {
-    find "$HOME/.local/share/applications" "$HOME/.local/share/icons" \
-        "$HOME/.local/share/desktop-directories" "$HOME/.config/menus" 2>/dev/null | sort
+    local folder
+    for folder in "$HOME/.local/share/applications" "$HOME/.local/share/icons" \
+        "$HOME/.local/share/desktop-directories" "$HOME/.config/menus"; do
+        [ ! -e "$folder" ] || find "$folder"
+    done | sort
 }
 desktop_before=$(desktop_files)
 # (Wine says on standard error that Z: has no volume label.)
