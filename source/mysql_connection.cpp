@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -48,17 +47,30 @@ bool AwaitWithin(MYSQL* mysql, int status, Clock::time_point deadline, Continue&
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         int wait_ms = static_cast<int>(std::max<long long>(left, 0));
-        if (status & MYSQL_WAIT_TIMEOUT)
-            wait_ms = std::min<int>(wait_ms, mysql_get_timeout_value_ms(mysql));
+        // Whose time the wait counts: the library's own timeout, or what is left of ours.
+        bool library_timeout = false;
+        if (status & MYSQL_WAIT_TIMEOUT) {
+            const int library_ms = static_cast<int>(mysql_get_timeout_value_ms(mysql));
+            library_timeout = library_ms <= wait_ms;
+            wait_ms = std::min(wait_ms, library_ms);
+        }
         SocketEvents wanted;
         wanted.readable = status & MYSQL_WAIT_READ;
         wanted.writable = status & MYSQL_WAIT_WRITE;
         wanted.urgent = status & MYSQL_WAIT_EXCEPT;
         SocketEvents found;
-        const int ready = late ? 0 : WaitForSocket(mysql_get_socket(mysql), wanted, wait_ms, found);
-        if (ready < 0 && errno == EINTR) continue;
+        const SocketWait ended =
+            late ? SocketWait::TimedOut
+                 : WaitForSocket(mysql_get_socket(mysql), wanted, wait_ms, found);
+        // The next round waits for what is left.
+        if (ended == SocketWait::Interrupted) continue;
+        // A system clock coarser than ours can end the wait a moment before the deadline:
+        // that is not yet a timeout for the library, which would fail the step with a lost
+        // connection.
+        if (ended == SocketWait::TimedOut && !late && !library_timeout && Clock::now() < deadline)
+            continue;
         int events = 0;
-        if (ready > 0) {
+        if (ended == SocketWait::Ready) {
             // An error or a hang-up ends a wait for either direction: the library's next
             // step then meets it.
             if (found.readable || found.broken) events |= MYSQL_WAIT_READ;

@@ -8,16 +8,25 @@ namespace fixora {
 struct SocketEvents {
     bool readable = false;
     bool writable = false;
-    // Urgent (out-of-band) data.
+    // Urgent (out-of-band) data; on Windows also a connect that failed.
     bool urgent = false;
     // An error or a hang-up; only ever found, never waited for.
     bool broken = false;
 };
 
-// Waits at most wait_ms for socket to become what wanted asks. The system's answer: above
-// 0 with found set, 0 when the wait ran out, below 0 when it failed (errno tells why).
-// Windows waits with WSAPoll (socket_wait_windows.cpp), elsewhere poll waits
+// How a wait ended. The system's own error code is of no use to the caller, which hands
+// the client library a timeout in every case but an interrupted wait.
+enum class SocketWait {
+    Ready,        // found tells what the socket became
+    TimedOut,     // wait_ms ran out
+    Interrupted,  // a signal ended it early (POSIX only)
+    Failed,       // the system refused the wait
+};
+
+// Waits at most wait_ms for socket to become what wanted asks. Windows waits with select
+// (socket_wait_windows.cpp), as the client library itself does there; elsewhere poll waits
 // (socket_wait_posix.cpp).
-int WaitForSocket(my_socket socket, const SocketEvents& wanted, int wait_ms, SocketEvents& found);
+SocketWait WaitForSocket(my_socket socket, const SocketEvents& wanted, int wait_ms,
+                         SocketEvents& found);
 
 }  // namespace fixora

@@ -2,22 +2,27 @@
 
 #include <poll.h>
 
+#include <cerrno>
+
 #include "socket_wait.h"
 
 namespace fixora {
 
-int WaitForSocket(my_socket socket, const SocketEvents& wanted, int wait_ms, SocketEvents& found) {
+SocketWait WaitForSocket(my_socket socket, const SocketEvents& wanted, int wait_ms,
+                         SocketEvents& found) {
     pollfd entry{};
     entry.fd = socket;
     if (wanted.readable) entry.events |= POLLIN;
     if (wanted.writable) entry.events |= POLLOUT;
     if (wanted.urgent) entry.events |= POLLPRI;
     const int ready = ::poll(&entry, 1, wait_ms);
+    if (ready < 0) return errno == EINTR ? SocketWait::Interrupted : SocketWait::Failed;
+    if (ready == 0) return SocketWait::TimedOut;
     found.readable = entry.revents & POLLIN;
     found.writable = entry.revents & POLLOUT;
     found.urgent = entry.revents & POLLPRI;
     found.broken = entry.revents & (POLLERR | POLLHUP);
-    return ready;
+    return SocketWait::Ready;
 }
 
 }  // namespace fixora
