@@ -132,12 +132,22 @@ CommandResult Run(const Program& program) {
     startup.StartupInfo.hStdError = err.get();
     startup.lpAttributeList = attributes;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(Wide(program.path).c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                        CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
-                        environment.data(), cwd.empty() ? nullptr : cwd.c_str(),
-                        &startup.StartupInfo, &started)) {
-        throw std::runtime_error("cannot start " + program.path + " (" +
-                                 std::to_string(GetLastError()) + ")");
+    // Under Wine, on a loaded machine, a start can fail with ERROR_INTERNAL_ERROR: the new
+    // process died while Wine set it up, before any of the program ran, and the same start
+    // a moment later succeeds. Only that error is retried: a program that cannot start
+    // still fails the test.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(Wide(program.path).c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                           CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                           environment.data(), cwd.empty() ? nullptr : cwd.c_str(),
+                           &startup.StartupInfo, &started))
+            break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 5) {
+            throw std::runtime_error("cannot start " + program.path + " (" + std::to_string(error) +
+                                     ")");
+        }
+        Sleep(200 * attempt);
     }
     const Handle process(started.hProcess);
     CloseHandle(started.hThread);
