@@ -1,14 +1,17 @@
 // The replacement of a file on Windows. The temporary file has a random name beside
 // the target, is created exclusively, and is marked delete-on-close from the start:
 // the system removes it when its handle closes, however the program ends (the window
-// closed, Ctrl+C in the console, killed). Only once it is complete and on disk is the
-// mark taken off and the file moved over the target in one step.
+// closed, Ctrl+C in the console, killed). Only once it is complete and on disk is it
+// renamed over the target through its own handle, the mark taken off for just that call.
 #ifdef _WIN32
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "errors.h"
 #include "file_replacement.h"
@@ -80,6 +83,47 @@ bool SetDeleteOnClose(HANDLE handle, bool remove) {
                                       sizeof disposition) != 0;
 }
 
+// A virus scanner, the search indexer or a sync client that opens the earlier file for
+// a moment without FILE_SHARE_DELETE makes a replacement fail with one of these; the
+// same call a moment later succeeds. Wine's scanner-free world never shows it.
+bool MayPassSoon(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+// How long a replacement is retried, in all, and the longest pause between two tries.
+constexpr DWORD kRetryForMs = 2000;
+constexpr DWORD kLongestPauseMs = 250;
+
+// Renames the open file over target (SetFileInformationByHandle, FileRenameInfo with
+// ReplaceIfExists: an absolute path is documented to be taken). The delete-on-close mark
+// is off only for each attempt, so that a kill while another program holds the target
+// still leaves no temporary file. ERROR_SUCCESS, or the last attempt's error.
+DWORD RenameOver(HANDLE handle, const std::wstring& target) {
+    const std::size_t name_bytes = target.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(rename->FileName, target.data(), name_bytes);
+    const ULONGLONG until = GetTickCount64() + kRetryForMs;
+    DWORD pause_ms = 10;
+    for (;;) {
+        if (!SetDeleteOnClose(handle, false)) return GetLastError();
+        if (SetFileInformationByHandle(handle, FileRenameInfo, rename,
+                                       static_cast<DWORD>(buffer.size()))) {
+            return ERROR_SUCCESS;
+        }
+        const DWORD error = GetLastError();
+        // Should even this fail, the caller deletes the file by its name.
+        SetDeleteOnClose(handle, true);
+        if (!MayPassSoon(error) || GetTickCount64() >= until) return error;
+        Sleep(pause_ms);
+        pause_ms = std::min(pause_ms * 2, kLongestPauseMs);
+    }
+}
+
 }  // namespace
 
 struct FileReplacement::Impl {
@@ -149,37 +193,28 @@ void FileReplacement::Commit() {
     if (!FlushFileBuffers(file.handle)) {
         throw FileError(replacement_texts::CannotSync(file.path, ErrnoOf(GetLastError())));
     }
-    if (!SetDeleteOnClose(file.handle, false)) {
-        throw FileError(replacement_texts::CannotWrite(file.path, ErrnoOf(GetLastError())));
-    }
-    const std::wstring temporary = Wide(file.temporary);
-    const bool closed = CloseHandle(file.handle) != 0;
-    const DWORD close_error = GetLastError();
-    file.handle = INVALID_HANDLE_VALUE;
-    if (!closed) {
-        DeleteFileW(temporary.c_str());
-        throw FileError(replacement_texts::CannotWrite(file.path, ErrnoOf(close_error)));
-    }
-    // rename fails on Windows when the target exists; this replaces it in one step.
-    if (!MoveFileExW(temporary.c_str(), Wide(file.path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = GetLastError();
-        DeleteFileW(temporary.c_str());
+    const std::wstring target = Wide(file.path);
+    const DWORD error = RenameOver(file.handle, target);
+    if (error != ERROR_SUCCESS) {
+        // Still marked delete-on-close: closing removes the temporary file, unless the
+        // mark could not be set again.
+        file.Close();
+        DeleteFileW(Wide(file.temporary).c_str());
         // A folder of that name: Windows says only "access denied", which would send the
         // operator looking at permissions; named as the other systems name it.
-        const DWORD target = GetFileAttributesW(Wide(file.path).c_str());
-        if (error == ERROR_ACCESS_DENIED && target != INVALID_FILE_ATTRIBUTES &&
-            (target & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             throw FileError(replacement_texts::CannotReplace(file.path, EISDIR));
         }
         // "Brak dostępu" would send the operator looking at permissions.
-        if ((error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-             error == ERROR_LOCK_VIOLATION) &&
-            OpenElsewhere(file.path)) {
+        if (MayPassSoon(error) && OpenElsewhere(file.path)) {
             throw FileError(replacement_texts::OpenInAnotherProgram(file.path));
         }
         throw FileError(replacement_texts::CannotReplace(file.path, ErrnoOf(error)));
     }
+    // The file has its name and is on disk: a failing close loses nothing of it.
+    file.Close();
     file.temporary.clear();
     file.committed = true;
 }
