@@ -1,20 +1,23 @@
 // The Windows benchmark's durable floor: writes SIZE bytes to a new file beside FILE
 // and makes them durable the way the export replaces its import file: written,
-// FlushFileBuffers, closed, moved over FILE with MoveFileExW(MOVEFILE_REPLACE_EXISTING |
-// MOVEFILE_WRITE_THROUGH). The options try other forms of the same write:
+// FlushFileBuffers, renamed over FILE through its own handle (SetFileInformationByHandle,
+// FileRenameInfo with ReplaceIfExists), closed. The options try other forms of the same
+// write:
 //   --chunk BYTES      bytes per WriteFile (default 1 MiB, the export's)
 //   --write-through    FILE_FLAG_WRITE_THROUGH on the new file
 //   --overlapped N     FILE_FLAG_OVERLAPPED with N writes in flight
 //   --flush-every B    a second thread calls FlushFileBuffers after each B bytes written
 //                      (the writeback of the file started while it is written; under Wine
 //                      only: Windows serialises the I/O of a synchronous handle)
-// Prints the seconds of each phase (write, flush, close, move) on one line.
+// Prints the seconds of each phase (write, flush, close, move) on one line; the move
+// comes before the close, as in the export.
 #include <windows.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <mutex>
 #include <string>
@@ -167,8 +170,8 @@ int wmain(int argc, wchar_t** argv) {
 
     const std::wstring temporary = target + L".new";
     const double start = Now();
-    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    CREATE_ALWAYS, flags, nullptr);
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                                    nullptr, CREATE_ALWAYS, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail("CreateFileW");
     if (depth > 0) {
         WriteOverlapped(file, size, chunk, depth);
@@ -178,14 +181,20 @@ int wmain(int argc, wchar_t** argv) {
     const double written = Now();
     if (!FlushFileBuffers(file)) Fail("FlushFileBuffers");
     const double flushed = Now();
-    if (!CloseHandle(file)) Fail("CloseHandle");
-    const double closed = Now();
-    if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        Fail("MoveFileExW");
+    const std::size_t name_bytes = target.size() * sizeof(wchar_t);
+    std::string rename_buffer(sizeof(FILE_RENAME_INFO) + name_bytes, '\0');
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(rename_buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(rename->FileName, target.data(), name_bytes);
+    if (!SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                    static_cast<DWORD>(rename_buffer.size()))) {
+        Fail("SetFileInformationByHandle");
     }
     const double moved = Now();
+    if (!CloseHandle(file)) Fail("CloseHandle");
+    const double closed = Now();
     std::printf("write %.3f flush %.3f close %.3f move %.3f\n", written - start, flushed - written,
-                closed - flushed, moved - closed);
+                closed - moved, moved - flushed);
     return 0;
 }

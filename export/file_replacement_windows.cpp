@@ -11,9 +11,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "errors.h"
+#include "file_access.h"
 #include "file_replacement.h"
 #include "replacement_texts.h"
 #include "temporary_name.h"
@@ -124,6 +126,30 @@ DWORD RenameOver(HANDLE handle, const std::wstring& target) {
     }
 }
 
+// A run killed in the moment between its temporary file's creation and the file's
+// delete-on-close mark, or between the mark's removal and the rename, leaves the file.
+// The next replacement removes such files of the same target; one that a running export
+// holds (open without delete sharing) refuses and stays.
+void RemoveLeftTemporaries(const std::string& path) {
+    const std::filesystem::path target = NativePath(path);
+    const std::filesystem::path folder = target.parent_path();
+    const std::u8string file_name = target.filename().u8string();
+    const std::wstring pattern = (folder / (target.filename().wstring() + L".*.part")).wstring();
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::u8string name = std::filesystem::path(found.cFileName).u8string();
+        // The pattern also matches short (8.3) names: the long name decides.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            IsRandomNameOf(std::string(file_name.begin(), file_name.end()),
+                           std::string(name.begin(), name.end()))) {
+            DeleteFileW((folder / found.cFileName).c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 }  // namespace
 
 struct FileReplacement::Impl {
@@ -143,6 +169,7 @@ FileReplacement::FileReplacement(std::string path, Temporary) : impl_(std::make_
     Impl& file = *impl_;
     file.path = std::move(path);
     CheckMayReplace(file.path);
+    RemoveLeftTemporaries(file.path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = RandomNameBeside(file.path);
         const std::wstring wide = Wide(name);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace fixora {
 
@@ -14,6 +15,20 @@ std::string RandomNameBeside(const std::string& path) {
         for (int i = 0; i < 8; ++i, bits >>= 4) name += kHex[bits & 15];
     }
     return name + ".part";
+}
+
+bool IsRandomNameOf(const std::string& file_name, const std::string& name) {
+    constexpr std::string_view kSuffix = ".part";
+    constexpr std::size_t kDigits = 16;
+    if (name.size() != file_name.size() + 1 + kDigits + kSuffix.size()) return false;
+    const std::string_view view(name);
+    if (view.substr(0, file_name.size()) != file_name || view[file_name.size()] != '.' ||
+        !view.ends_with(kSuffix))
+        return false;
+    for (const char c : view.substr(file_name.size() + 1, kDigits)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
 }
 
 }  // namespace fixora

@@ -1,9 +1,11 @@
-// The import file's replacement while another program opens the earlier file for a
-// moment without delete sharing, as a virus scanner, the search indexer or a sync
-// client does with a file in a folder that changes.
+// The import file's replacement on Windows: while another program opens the earlier file
+// for a moment without delete sharing, as a virus scanner, the search indexer or a sync
+// client does with a file in a folder that changes; and beside the temporary files that
+// killed runs left.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -82,6 +84,31 @@ INSTANTIATE_TEST_SUITE_P(
                       // Longer than the replacement waits: the file is another program's.
                       HoldCase{"ViewerThatStays", 5000, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A run killed between the temporary file's creation and its delete-on-close mark leaves
+// it; a running export's own stays, as does a file that only looks like one.
+TEST(LeftTemporariesTest, RemovedByTheNextReplacement) {
+    const test::TempDir work;
+    const std::string target = work / kImportFileName;
+    test::WriteFile(target, "earlier");
+    const std::string left = std::string(kImportFileName) + ".0123456789abcdef.part";
+    const std::string running = std::string(kImportFileName) + ".fedcba9876543210.part";
+    const std::string other = std::string(kImportFileName) + ".kopia.part";
+    for (const std::string& name : {left, running, other}) test::WriteFile(work / name, "x");
+    const HANDLE held =
+        CreateFileW(test::NativePath(work / running).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    FileReplacement file(target);
+    file.Write("new", 3);
+    file.Commit();
+    CloseHandle(held);
+    std::vector<std::string> names = work.List();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {kImportFileName, running, other};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
 
 }  // namespace
 }  // namespace fixora
