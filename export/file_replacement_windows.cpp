@@ -16,6 +16,7 @@
 
 #include "errors.h"
 #include "file_access.h"
+#include "file_error_texts_windows.h"
 #include "file_replacement.h"
 #include "replacement_texts.h"
 #include "temporary_name.h"
@@ -33,29 +34,8 @@ std::wstring Wide(const std::string& path) {
     return wide;
 }
 
-// The error texts are shared with the other systems, which speak errno.
-int ErrnoOf(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-        case ERROR_BAD_NETPATH:
-            return ENOENT;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-        case ERROR_WRITE_PROTECT:
-            return EACCES;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return ENOSPC;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS:
-            return EEXIST;
-        default:
-            return EIO;
-    }
-}
+// A Windows error in the operator's words (file_error_texts_windows.cpp).
+using file_error_texts::Cause;
 
 // A read-only earlier file is the operator's wish to keep it.
 void CheckMayReplace(const std::string& path) {
@@ -179,13 +159,14 @@ FileReplacement::FileReplacement(std::string path, Temporary) : impl_(std::make_
         if (file.handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-            throw FileError(replacement_texts::CannotCreate(file.path, ErrnoOf(error)));
+            throw FileError(replacement_texts::CannotCreate(
+                file.path, file_error_texts::CreationCause(error, file.path)));
         }
         if (!SetDeleteOnClose(file.handle, true)) {
             const DWORD error = GetLastError();
             file.Close();
             DeleteFileW(wide.c_str());
-            throw FileError(replacement_texts::CannotCreate(file.path, ErrnoOf(error)));
+            throw FileError(replacement_texts::CannotCreate(file.path, Cause(error)));
         }
         file.temporary = name;
         return;
@@ -206,7 +187,7 @@ void FileReplacement::Write(const char* data, std::size_t size) {
         const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
         DWORD written = 0;
         if (!WriteFile(file.handle, data, chunk, &written, nullptr) || written == 0) {
-            throw FileError(replacement_texts::CannotWrite(file.path, ErrnoOf(GetLastError())));
+            throw FileError(replacement_texts::CannotWrite(file.path, Cause(GetLastError())));
         }
         data += written;
         size -= written;
@@ -218,7 +199,7 @@ void FileReplacement::Commit() {
     CheckMayReplace(file.path);
     // On disk before it takes the name, as on the other systems.
     if (!FlushFileBuffers(file.handle)) {
-        throw FileError(replacement_texts::CannotSync(file.path, ErrnoOf(GetLastError())));
+        throw FileError(replacement_texts::CannotSync(file.path, Cause(GetLastError())));
     }
     const std::wstring target = Wide(file.path);
     const DWORD error = RenameOver(file.handle, target);
@@ -238,7 +219,7 @@ void FileReplacement::Commit() {
         if (MayPassSoon(error) && OpenElsewhere(file.path)) {
             throw FileError(replacement_texts::OpenInAnotherProgram(file.path));
         }
-        throw FileError(replacement_texts::CannotReplace(file.path, ErrnoOf(error)));
+        throw FileError(replacement_texts::CannotReplace(file.path, Cause(error)));
     }
     // The file has its name and is on disk: a failing close loses nothing of it.
     file.Close();

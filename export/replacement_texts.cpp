@@ -29,15 +29,27 @@ std::string Describe(int error) {
 }
 
 std::string CannotCreate(const std::string& path, int error) {
-    return "Nie można utworzyć pliku " + Quoted(path) + ": " + Describe(error);
+    return CannotCreate(path, Describe(error));
 }
 
 std::string CannotWrite(const std::string& path, int error) {
-    return "Nie można zapisać pliku " + Quoted(path) + ": " + Describe(error);
+    return CannotWrite(path, Describe(error));
 }
 
 std::string CannotReplace(const std::string& path, int error) {
-    return "Nie można zastąpić pliku " + Quoted(path) + ": " + Describe(error);
+    return CannotReplace(path, Describe(error));
+}
+
+std::string CannotCreate(const std::string& path, const std::string& cause) {
+    return "Nie można utworzyć pliku " + Quoted(path) + ": " + cause;
+}
+
+std::string CannotWrite(const std::string& path, const std::string& cause) {
+    return "Nie można zapisać pliku " + Quoted(path) + ": " + cause;
+}
+
+std::string CannotReplace(const std::string& path, const std::string& cause) {
+    return "Nie można zastąpić pliku " + Quoted(path) + ": " + cause;
 }
 
 std::string WriteProtected(const std::string& path, int error) {
@@ -51,7 +63,11 @@ std::string CannotSetMode(const std::string& path, int error) {
 }
 
 std::string CannotSync(const std::string& path, int error) {
-    return "Nie można zapisać pliku " + Quoted(path) + " na dysku: " + SystemText(error);
+    return CannotSync(path, SystemText(error));
+}
+
+std::string CannotSync(const std::string& path, const std::string& cause) {
+    return "Nie można zapisać pliku " + Quoted(path) + " na dysku: " + cause;
 }
 
 std::string CannotName(const std::string& path, int error) {

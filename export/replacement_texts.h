@@ -17,6 +17,12 @@ std::string WriteProtected(const std::string& path, int error);
 std::string CannotSetMode(const std::string& path, int error);
 std::string CannotSync(const std::string& path, int error);
 std::string CannotName(const std::string& path, int error);
+// The same frames with the cause already in words: the Windows half's own descriptions of
+// the system's errors that errno has no word for (file_error_texts_windows.h).
+std::string CannotCreate(const std::string& path, const std::string& cause);
+std::string CannotWrite(const std::string& path, const std::string& cause);
+std::string CannotReplace(const std::string& path, const std::string& cause);
+std::string CannotSync(const std::string& path, const std::string& cause);
 // The earlier file is held open by another program that does not share it.
 std::string OpenInAnotherProgram(const std::string& path);
 std::string TemporarySwapped(const std::string& path, const std::string& temporary);
