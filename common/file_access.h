@@ -32,6 +32,12 @@ bool PathExists(const std::string& path);
 // Whether this program may create files in folder.
 bool MayCreateIn(const std::string& folder);
 
+// The operator's text for a path that the system refused for its length, saying what to
+// do, or empty when error has another cause. error is the system's own code of the
+// refusal: Windows refuses paths of 260 characters or more unless its long paths are on;
+// elsewhere there is no such limit to explain, and the text is always empty.
+std::string PathTooLong(const std::string& path, unsigned long error);
+
 // Whether something other than a regular file is at path (a FIFO, a device, a folder),
 // asked without waiting on a FIFO for a writer; false when nothing can be opened there.
 bool IsOtherThanRegularFile(const std::string& path);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -28,6 +29,17 @@ HandleOwner ImpersonationToken() {
     HANDLE duplicate = nullptr;
     if (!DuplicateToken(process, SecurityImpersonation, &duplicate)) return nullptr;
     return HandleOwner(duplicate);
+}
+
+// Whether the system's policy lets a longPathAware program use paths of MAX_PATH or more
+// ("Maximum Path Length Limitation": LongPathsEnabled, a DWORD of 1).
+bool LongPathsEnabled() {
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    return RegGetValueW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\FileSystem",
+                        L"LongPathsEnabled", RRF_RT_REG_DWORD, nullptr, &value,
+                        &size) == ERROR_SUCCESS &&
+           value == 1;
 }
 
 }  // namespace
@@ -75,6 +87,24 @@ bool MayCreateIn(const std::string& folder) {
                      &privileges_size, &granted, &allowed))
         return true;
     return allowed != FALSE;
+}
+
+std::string PathTooLong(const std::string& path, unsigned long error) {
+    if (error != ERROR_FILENAME_EXCED_RANGE) {
+        // Otherwise a path of MAX_PATH or more, the closing zero counted, is refused
+        // whatever the error says, while the policy is off.
+        if (error == ERROR_SUCCESS) return {};
+        const std::wstring name = NativePath(path).wstring();
+        const DWORD full = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+        if ((full == 0 ? name.size() + 1 : full) <= MAX_PATH || LongPathsEnabled()) return {};
+    }
+    return "ścieżka \"" + path +
+           "\" jest za długa: Windows przyjmuje tylko ścieżki krótsze niż 260 znaków, dopóki "
+           "nie włączy się w nim długich ścieżek. Użyj folderu o krótszej ścieżce albo poproś "
+           "administratora o włączenie długich ścieżek (w rejestrze "
+           "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\FileSystem wartość "
+           "LongPathsEnabled = 1) i uruchom program ponownie (" +
+           std::to_string(error) + ")";
 }
 
 bool IsOtherThanRegularFile(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "errors.h"
+#include "file_access.h"
 #include "file_replacement.h"
 #include "replacement_texts.h"
 #include "temporary_name.h"
@@ -108,6 +109,10 @@ FileReplacement::FileReplacement(std::string path, Temporary) : impl_(std::make_
         if (file.handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            // The temporary name is 22 characters longer than the import file's.
+            const std::string too_long = PathTooLong(name, error);
+            if (!too_long.empty())
+                throw FileError(replacement_texts::CannotCreate(file.path, too_long));
             throw FileError(replacement_texts::CannotCreate(file.path, ErrnoOf(error)));
         }
         if (!SetDeleteOnClose(file.handle, true)) {

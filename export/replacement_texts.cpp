@@ -29,7 +29,11 @@ std::string Describe(int error) {
 }
 
 std::string CannotCreate(const std::string& path, int error) {
-    return "Nie można utworzyć pliku " + Quoted(path) + ": " + Describe(error);
+    return CannotCreate(path, Describe(error));
+}
+
+std::string CannotCreate(const std::string& path, const std::string& reason) {
+    return "Nie można utworzyć pliku " + Quoted(path) + ": " + reason;
 }
 
 std::string CannotWrite(const std::string& path, int error) {

@@ -11,6 +11,8 @@ namespace fixora::replacement_texts {
 std::string Describe(int error);
 
 std::string CannotCreate(const std::string& path, int error);
+// reason: the operator's text of why, e.g. PathTooLong's (common/file_access.h).
+std::string CannotCreate(const std::string& path, const std::string& reason);
 std::string CannotWrite(const std::string& path, int error);
 std::string CannotReplace(const std::string& path, int error);
 std::string WriteProtected(const std::string& path, int error);
