@@ -29,7 +29,10 @@ std::string CurrentFolder(std::error_code& error);
 // Whether anything is at path (a file, a folder, ...), following links.
 bool PathExists(const std::string& path);
 
-// Whether this program may create files in folder.
+// Whether this program may create files in folder; false when there is no such folder.
+// Windows asks the file system itself, by creating a hidden file there that it deletes
+// at once: the folder's access list does not know a read-only medium, a share's own
+// permissions or Controlled Folder Access.
 bool MayCreateIn(const std::string& folder);
 
 // The operator's text for a path that the system refused for its length, saying what to
