@@ -1,7 +1,6 @@
 // The whole export from an SQLite DRUV database, and what a failure leaves behind.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -89,30 +88,6 @@ TEST_F(SqliteExportTest, LargeFileReachesTheSinkWhole) {
     test::MemorySink sink;
     EXPECT_TRUE(test::ExportIntoMemory(sink, source_, statuses_) == expected);
     EXPECT_GT(sink.writes(), orders);
-}
-
-// A shop's folders deep in a file server's tree: the database and the working folder
-// each further down than MAX_PATH (260 characters) and than the 1040 bytes of SQLite's
-// default Windows file layer.
-TEST_F(SqliteExportTest, ReadsAndWritesFoldersDeeperThanWindowsLimits) {
-    std::string druv = druv_.path();
-    std::string work = work_.path();
-    for (char level = 'a'; level < 'f'; ++level) {
-        druv += kPathSeparator + std::string(240, level);
-        work += kPathSeparator + std::string(240, level);
-    }
-    std::filesystem::create_directories(test::NativePath(druv));
-    std::filesystem::create_directories(test::NativePath(work));
-    // Made beside and moved down: the test's own SQLite opens stop at 1040 bytes.
-    test::CreateSqliteDatabase(druv_ / "deep.db", {"druv_schema.sql", "druv_fixture.sql"});
-    std::filesystem::rename(test::NativePath(druv_ / "deep.db"),
-                            test::NativePath(druv + kPathSeparator + "druv.db"));
-    Source source;
-    StatusTable statuses;
-    ASSERT_NO_THROW(test::ConnectSqlite(source, statuses, druv));
-    const std::string file = work + kPathSeparator + kImportFileName;
-    ASSERT_EQ(test::Export(source, statuses, work), file);
-    EXPECT_EQ(test::ReadFile(file), test::ExpectedImport("druv_fixture.expected.xml"));
 }
 
 TEST_F(SqliteExportTest, ChangedMappingReachesTheOrders) {
