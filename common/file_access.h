@@ -29,8 +29,17 @@ std::string CurrentFolder(std::error_code& error);
 // Whether anything is at path (a file, a folder, ...), following links.
 bool PathExists(const std::string& path);
 
-// Whether this program may create files in folder.
+// Whether this program may create files in folder; false when there is no such folder.
+// Windows asks the file system itself, by creating a hidden file there that it deletes
+// at once: the folder's access list does not know a read-only medium, a share's own
+// permissions or Controlled Folder Access.
 bool MayCreateIn(const std::string& folder);
+
+// The operator's text for a path that the system refused for its length, saying what to
+// do, or empty when error has another cause. error is the system's own code of the
+// refusal: Windows refuses paths of 260 characters or more unless its long paths are on;
+// elsewhere there is no such limit to explain, and the text is always empty.
+std::string PathTooLong(const std::string& path, unsigned long error);
 
 // Whether something other than a regular file is at path (a FIFO, a device, a folder),
 // asked without waiting on a FIFO for a writer; false when nothing can be opened there.

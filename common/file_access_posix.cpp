@@ -48,6 +48,8 @@ bool PathExists(const std::string& path) {
 
 bool MayCreateIn(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
 
+std::string PathTooLong(const std::string&, unsigned long) { return {}; }
+
 bool IsOtherThanRegularFile(const std::string& path) {
     const Descriptor file = OpenWithoutWaiting(path);
     if (!file) return false;

@@ -3,31 +3,39 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <random>
+#include <string>
 #include <system_error>
-#include <vector>
 
 #include "file_access.h"
 
 namespace fixora {
 namespace {
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const noexcept { CloseHandle(handle); }
-};
-using HandleOwner = std::unique_ptr<void, HandleCloser>;
+// A name for a probe file that no other run takes: 64 random bits.
+std::wstring ProbeName() {
+    static std::random_device source;
+    static constexpr wchar_t kHex[] = L"0123456789abcdef";
+    std::wstring name = L".fixora-";
+    for (int word = 0; word < 2; ++word) {
+        std::uint32_t bits = source();
+        for (int i = 0; i < 8; ++i, bits >>= 4) name += kHex[bits & 15];
+    }
+    return name + L".tmp";
+}
 
-// The process's token as a thread would hold it, which AccessCheck needs.
-HandleOwner ImpersonationToken() {
-    HANDLE process = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &process))
-        return nullptr;
-    const HandleOwner process_token(process);
-    HANDLE duplicate = nullptr;
-    if (!DuplicateToken(process, SecurityImpersonation, &duplicate)) return nullptr;
-    return HandleOwner(duplicate);
+// Whether the system's policy lets a longPathAware program use paths of MAX_PATH or more
+// ("Maximum Path Length Limitation": LongPathsEnabled, a DWORD of 1).
+bool LongPathsEnabled() {
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    return RegGetValueW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\FileSystem",
+                        L"LongPathsEnabled", RRF_RT_REG_DWORD, nullptr, &value,
+                        &size) == ERROR_SUCCESS &&
+           value == 1;
 }
 
 }  // namespace
@@ -49,32 +57,62 @@ bool PathExists(const std::string& path) {
     return GetFileAttributesW(NativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// A folder's read-only attribute does not keep files out of it (and _waccess looks at
-// nothing else): what counts is whether its access list lets this user add a file.
-// When that cannot be asked, the answer is yes, so that nothing is claimed on a guess.
+// The folder's access list is not the whole answer (a read-only medium, a share's own
+// permissions, Controlled Folder Access): the file system is asked, by creating a file
+// as SQLite would create its -wal and -shm, which the system deletes when it is closed.
 bool MayCreateIn(const std::string& folder) {
-    const std::wstring name = NativePath(folder).wstring();
-    const SECURITY_INFORMATION wanted =
-        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-    DWORD size = 0;
-    GetFileSecurityW(name.c_str(), wanted, nullptr, 0, &size);
-    if (size == 0) return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
-    std::vector<unsigned char> descriptor(size);
-    if (!GetFileSecurityW(name.c_str(), wanted, descriptor.data(), size, &size)) return true;
-    const HandleOwner token = ImpersonationToken();
-    if (!token) return true;
-    GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
-                            FILE_ALL_ACCESS};
-    DWORD access = FILE_ADD_FILE;
-    MapGenericMask(&access, &mapping);
-    PRIVILEGE_SET privileges{};
-    DWORD privileges_size = sizeof privileges;
-    DWORD granted = 0;
-    BOOL allowed = FALSE;
-    if (!AccessCheck(descriptor.data(), token.get(), access, &mapping, &privileges,
-                     &privileges_size, &granted, &allowed))
-        return true;
-    return allowed != FALSE;
+    const std::filesystem::path base = NativePath(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const HANDLE probe = CreateFileW(
+            (base / ProbeName()).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+            CREATE_NEW,
+            FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (probe != INVALID_HANDLE_VALUE) {
+            CloseHandle(probe);
+            return true;
+        }
+        switch (GetLastError()) {
+            case ERROR_FILE_EXISTS:
+            case ERROR_ALREADY_EXISTS:
+                continue;
+            // Refused, or no such folder (a file in its place, a share gone).
+            case ERROR_ACCESS_DENIED:
+            case ERROR_WRITE_PROTECT:
+            case ERROR_NETWORK_ACCESS_DENIED:
+            case ERROR_NOT_READY:
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+            case ERROR_INVALID_NAME:
+            case ERROR_DIRECTORY:
+            case ERROR_BAD_NETPATH:
+            case ERROR_BAD_NET_NAME:
+                return false;
+            // Anything else (a full disk, a failing device, the probe's name too long
+            // where SQLite's shorter one may fit) says nothing of permission; the caller
+            // explains a failure by a "no", so none is claimed on a guess.
+            default:
+                return true;
+        }
+    }
+    return true;
+}
+
+std::string PathTooLong(const std::string& path, unsigned long error) {
+    if (error != ERROR_FILENAME_EXCED_RANGE) {
+        // Otherwise a path of MAX_PATH or more, the closing zero counted, is refused
+        // whatever the error says, while the policy is off.
+        if (error == ERROR_SUCCESS) return {};
+        const std::wstring name = NativePath(path).wstring();
+        const DWORD full = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+        if ((full == 0 ? name.size() + 1 : full) <= MAX_PATH || LongPathsEnabled()) return {};
+    }
+    return "ścieżka \"" + path +
+           "\" jest za długa: Windows przyjmuje tylko ścieżki krótsze niż 260 znaków, dopóki "
+           "nie włączy się w nim długich ścieżek. Użyj folderu o krótszej ścieżce albo poproś "
+           "administratora o włączenie długich ścieżek (w rejestrze "
+           "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\FileSystem wartość "
+           "LongPathsEnabled = 1) i uruchom program ponownie (" +
+           std::to_string(error) + ")";
 }
 
 bool IsOtherThanRegularFile(const std::string& path) {

@@ -159,6 +159,10 @@ FileReplacement::FileReplacement(std::string path, Temporary) : impl_(std::make_
         if (file.handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            // The temporary name is 22 characters longer than the import file's.
+            const std::string too_long = PathTooLong(name, error);
+            if (!too_long.empty())
+                throw FileError(replacement_texts::CannotCreate(file.path, too_long));
             throw FileError(replacement_texts::CannotCreate(
                 file.path, file_error_texts::CreationCause(error, file.path)));
         }

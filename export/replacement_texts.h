@@ -18,7 +18,8 @@ std::string CannotSetMode(const std::string& path, int error);
 std::string CannotSync(const std::string& path, int error);
 std::string CannotName(const std::string& path, int error);
 // The same frames with the cause already in words: the Windows half's own descriptions of
-// the system's errors that errno has no word for (file_error_texts_windows.h).
+// the system's errors that errno has no word for (file_error_texts_windows.h), or a path
+// too long for Windows (PathTooLong, common/file_access.h).
 std::string CannotCreate(const std::string& path, const std::string& cause);
 std::string CannotWrite(const std::string& path, const std::string& cause);
 std::string CannotReplace(const std::string& path, const std::string& cause);

@@ -14,6 +14,7 @@
 #include "file_access.h"
 #include "file_handle.h"
 #include "file_paths.h"
+#include "sqlite_file_layer.h"
 
 namespace fixora {
 namespace {
@@ -172,11 +173,20 @@ void SqliteConnection::Open(const std::string& path) {
     // into druv.db on the way out) and a missing file is not created. One thread uses
     // the connection: without its mutex, the two calls per column value of the export
     // do not each lock and unlock it.
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                   SqliteFileLayer());
     // The handle exists even when the open failed: own it before looking at rc.
     SqliteHandle db(raw);
-    if (rc != SQLITE_OK) Fail(db.get(), "Nie można otworzyć bazy SQLite \"" + path + "\"");
+    if (rc != SQLITE_OK) {
+        const std::string context = "Nie można otworzyć bazy SQLite \"" + path + "\"";
+        // A path the system refused for its length; SQLite would say only that it
+        // cannot open the file.
+        if (db) {
+            const std::string too_long = PathTooLong(path, sqlite3_system_errno(db.get()));
+            if (!too_long.empty()) throw DatabaseError(context + ": " + too_long);
+        }
+        Fail(db.get(), context);
+    }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     sqlite3_extended_result_codes(db.get(), 1);
     db_ = std::move(db);

@@ -286,10 +286,11 @@ mkdir -p "$wal" "$work/wal-work"
 { echo 'PRAGMA journal_mode=WAL;'; cat tests/fixtures/druv_schema.sql tests/fixtures/druv_fixture.sql; } |
     sqlite3 "$wal/druv.db" >/dev/null
 printf '[db_0]\r\ndescription=Sklep\r\ndatabase=druv.db\r\nengine=SQLite\r\ndbfile=druv.db\r\n' >"$wal/config.ini"
-chmod 555 "$wal"
-# Root writes anywhere but on a read-only mount; Wine's access list of the folder follows
-# its mode.
-if [ "$(id -u)" != 0 ] || { mount --bind "$wal" "$wal" && wal_mount=$wal &&
+# Root writes anywhere but on a read-only mount: there the folder's mode, which Wine's
+# access list of it follows, still lets everyone write, so only the file system itself
+# can tell that nothing may be created (as a read-only medium or a share on Windows).
+# Another user is kept out by the mode.
+if [ "$(id -u)" != 0 ] && chmod 555 "$wal" || { mount --bind "$wal" "$wal" && wal_mount=$wal &&
     mount -o remount,bind,ro "$wal" "$wal"; }; then
     checks=$((checks + 1))
     wal_status=0
