@@ -140,7 +140,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     left->addWidget(Memo1);
     left->addStretch(1);
     Button2 = Place(new QPushButton(QStringLiteral("Dalej"), step4), "Button2", 424, 0, 64, 136);
-    Button2->setEnabled(false);
+    UpdateExportButton();
     GroupBox3->hide();
     column->addWidget(GroupBox3);
 
@@ -280,10 +280,11 @@ TForm1::ChosenSection TForm1::ResolveSection() const {
     return chosen;
 }
 
-void TForm1::UpdateExportButton() {
-    Button2->setEnabled(connected_ && connected_->first == DruvFolder() &&
-                        ChosenEntry() == connected_->second);
+bool TForm1::CanExport() const {
+    return connected_ && connected_->first == DruvFolder() && ChosenEntry() == connected_->second;
 }
+
+void TForm1::UpdateExportButton() { Button2->setEnabled(CanExport()); }
 
 void TForm1::Button1Click(QObject*) {
     RunHandler(this, "Przeglądaj", [&] {
@@ -317,7 +318,7 @@ void TForm1::Button3Click(QObject*) {
         GroupBox3->show();
         GroupBox4->show();
         connected_.reset();
-        Button2->setEnabled(false);
+        UpdateExportButton();
         const auto [folder, entry, config, ini_section_index, engine] = ResolveSection();
         PerformLog("Sekcja: " + ini_section_index);
         PerformLog("Polaczenie: " +
@@ -336,7 +337,7 @@ void TForm1::Button3Click(QObject*) {
         // order's status as -1 and call itself complete.
         PopulateStatusGrid(source_, statuses_);
         connected_.emplace(folder, entry);
-        Button2->setEnabled(true);
+        UpdateExportButton();
     });
 }
 

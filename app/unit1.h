@@ -99,8 +99,11 @@ class TForm1 : public QWidget {
     void BuildGrid();
     // The tooltip of the grid at a point of its viewport.
     void ShowCutOffName(const QPoint& at);
-    // "Dalej" exports through the connection opened last, so it is enabled only while
-    // the folder and entry chosen now are the ones that connection was opened for.
+    // "Dalej" exports through the connection opened last, so it may run only while the
+    // folder and entry chosen now are the ones that connection was opened for.
+    bool CanExport() const;
+    // The one writer of "Dalej"'s enabled state: CanExport() as it is now, called
+    // wherever something it reads has changed.
     void UpdateExportButton();
 
     TForm2* Form2 = nullptr;
