@@ -57,6 +57,19 @@ Control* Place(Control* control, const char* name, int x, int y, int width, int 
     return control;
 }
 
+// busy_ for the scope's length: PerformLog finds it there.
+class BusyScope {
+  public:
+    explicit BusyScope(std::optional<BusyAction>& busy) : busy_(busy) { busy_.emplace(); }
+    ~BusyScope() { busy_.reset(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    BusyAction& action() { return *busy_; }
+
+  private:
+    std::optional<BusyAction>& busy_;
+};
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -248,6 +261,7 @@ void TForm1::PerformLog(const std::string& message) {
     lines->setValue(lines->maximum());
     // Show the line now, also in the middle of a long export, without taking input.
     Memo1->viewport()->repaint();
+    if (busy_) busy_->HandleMessages();
     emit Logged(line);
 }
 
@@ -314,6 +328,8 @@ void TForm1::Button1Click(QObject*) {
 
 void TForm1::Button3Click(QObject*) {
     RunHandler(this, "Polącz", [&] {
+        // Ends before the error report, which the operator must be able to answer.
+        BusyScope busy(busy_);
         // Shown first, so they stay visible whatever fails below.
         GroupBox3->show();
         GroupBox4->show();
@@ -343,6 +359,7 @@ void TForm1::Button3Click(QObject*) {
 
 void TForm1::Button2Click(QObject*) {
     RunHandler(this, "Dalej", [&] {
+        BusyScope busy(busy_);
         last_export_complete_ = false;
         const std::string engine = ResolveSection().engine;
         if (!IsSupported(engine)) {
@@ -363,7 +380,8 @@ void TForm1::Button2Click(QObject*) {
         // After a file error (already logged) the closing lines would point at a file that is not
         // there.
         const std::optional<std::string> written = PerformExport(
-            source_, statuses_, folder, [this](const std::string& line) { PerformLog(line); });
+            source_, statuses_, folder, [this](const std::string& line) { PerformLog(line); },
+            [&busy] { busy.action().Pulse(); });
         if (!written) return;
         PerformLog("Zakonczono");
         PerformLog(kLogRule);

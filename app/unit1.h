@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "busy_action.h"
 #include "catalogue.h"
 #include "folder_chooser.h"
 #include "source.h"
@@ -115,6 +116,8 @@ class TForm1 : public QWidget {
     // Folder and entry of the last "Polącz" that opened and bound its connection; none
     // after a "Polącz" that did not get that far.
     std::optional<std::pair<std::string, std::string>> connected_;
+    // Set for the length of "Polącz" and "Dalej".
+    std::optional<BusyAction> busy_;
     // The log's only line so far is empty: the document cannot tell it from no line.
     bool memo_holds_empty_line_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "display_text.h"
 #include "error_report.h"
@@ -161,6 +163,10 @@ class WizardTest : public QObject {
     void LogLineStaysOneLine();
     void OutOfMemorySaysWhichStep_data();
     void OutOfMemorySaysWhichStep();
+    void InputDuringTheExportIsDropped_data();
+    void InputDuringTheExportIsDropped();
+    void WindowRepaintsDuringTheExport();
+    void CloseDuringTheExportIsIgnored();
 
   private:
     void Run(const QString& step);
@@ -940,6 +946,113 @@ void WizardTest::OutOfMemorySaysWhichStep() {
     // The window goes on; no import file, not even a part of one.
     QVERIFY(form.isVisible());
     QCOMPARE(work_->List(), std::vector<std::string>());
+}
+
+void WizardTest::InputDuringTheExportIsDropped_data() {
+    QTest::addColumn<QString>("input");
+    QTest::newRow("click") << QStringLiteral("click");
+    QTest::newRow("space key") << QStringLiteral("space");
+}
+
+// The operator's second "Dalej" while the export runs, queued as the system queues input:
+// dropped, never run once the export has ended.
+void WizardTest::InputDuringTheExportIsDropped() {
+    QFETCH(QString, input);
+    fixora::TForm1& form = wizard_->form();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QPushButton* dalej = form.Button2;
+    const QPointF centre = QRectF(dalej->rect()).center();
+    const auto post = [&](QEvent::Type type) {
+        if (input == QLatin1String("click")) {
+            QApplication::postEvent(
+                dalej,
+                new QMouseEvent(type, centre, dalej->mapToGlobal(centre), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        } else {
+            QApplication::postEvent(
+                dalej, new QKeyEvent(
+                           type == QEvent::MouseButtonPress ? QEvent::KeyPress : QEvent::KeyRelease,
+                           Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+        }
+    };
+    QObject::connect(&form, &fixora::TForm1::Logged, &form, [&](const QString& line) {
+        if (line != QLatin1String("Klienci...")) return;
+        post(QEvent::MouseButtonPress);
+        post(QEvent::MouseButtonRelease);
+    });
+    wizard_->Export();
+    QCoreApplication::processEvents();
+    QCOMPARE(wizard_->errors(), QStringList());
+    QCOMPARE(wizard_->Log(),
+             (ConnectLog("db_0", "Sklep", "SQLite") << kReady) + CompleteExportLog(work_->path()));
+    // The button still works afterwards.
+    QTest::mouseClick(dalej, Qt::LeftButton);
+    QCOMPARE(wizard_->Log().count(QStringLiteral("Zakonczono")), 2);
+}
+
+// A message that asks for a repaint, queued during the export, is handled and the window
+// repainted before the export ends, under the busy cursor.
+void WizardTest::WindowRepaintsDuringTheExport() {
+    fixora::TForm1& form = wizard_->form();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    PaintCounter counter;
+    form.GroupBox1->installEventFilter(&counter);
+    int painted_during_export = -1;
+    std::optional<Qt::CursorShape> cursor_during_export;
+    QObject::connect(&form, &fixora::TForm1::Logged, &form, [&](const QString& line) {
+        if (line == QLatin1String("Pracownicy...")) {
+            counter.paints = 0;
+            QTimer::singleShot(0, form.GroupBox1, [&form] { form.GroupBox1->update(); });
+        }
+        if (line == QLatin1String("Naprawy sprzetu...")) {
+            painted_during_export = counter.paints;
+            if (const QCursor* cursor = QApplication::overrideCursor())
+                cursor_during_export = cursor->shape();
+        }
+    });
+    wizard_->Export();
+    QVERIFY(form.LastExportComplete());
+    QVERIFY2(painted_during_export > 0, qPrintable(QString::number(painted_during_export)));
+    QCOMPARE(cursor_during_export, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// Closing the main window, or the status chooser, while the export runs does nothing: the
+// export ends, both windows stay, and no choice reaches the grid in the middle of it.
+void WizardTest::CloseDuringTheExportIsIgnored() {
+    fixora::TForm1& form = wizard_->form();
+    fixora::TForm2& chooser = wizard_->chooser();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    wizard_->ClickRow(2);
+    wizard_->DoubleClickRow(2);
+    QTest::mouseClick(chooser.RadioButton3, Qt::LeftButton, {},
+                      QPoint(8, chooser.RadioButton3->height() / 2));
+    QVERIFY(chooser.isVisible());
+    QObject::connect(&form, &fixora::TForm1::Logged, &form, [&](const QString& line) {
+        if (line != QLatin1String("Klienci...")) return;
+        chooser.windowHandle()->close();
+        form.windowHandle()->close();
+    });
+    wizard_->Export();
+    QCoreApplication::processEvents();
+    QCOMPARE(wizard_->errors(), QStringList());
+    QVERIFY(form.isVisible());
+    QVERIFY(chooser.isVisible());
+    QVERIFY(form.LastExportComplete());
+    QCOMPARE(wizard_->Log().constLast(), ClosingLine(work_->path()));
+    // The export mapped DRUV status 1 as proposed; the choice waits for the chooser's close.
+    QVERIFY(FileBytes(*work_ / fixora::kImportFileName).contains(Order57WithStatus("60")));
+    QCOMPARE(wizard_->Cell(3, 2), QStringLiteral("60"));
+    chooser.windowHandle()->close();
+    QVERIFY(!chooser.isVisible());
+    QCOMPARE(wizard_->Cell(3, 2), QStringLiteral("35"));
 }
 
 QTEST_MAIN(WizardTest)
