@@ -27,6 +27,7 @@
 #include "export_run.h"
 #include "file_paths.h"
 #include "fixed_layout.h"
+#include "kept_import_file.h"
 #include "product.h"
 #include "status_grid_model.h"
 #include "status_mapping.h"
@@ -36,6 +37,10 @@ namespace {
 
 constexpr const char* kSupportedMysql = "MySQL";
 constexpr const char* kSupportedSqlite = "SQLite";
+// The report of an export that a file error ended; the log's last line has the cause.
+constexpr const char* kExportFileFailed =
+    "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń ją "
+    "i naciśnij \"Dalej\" ponownie.";
 // How an error report names the grid's handlers: the step's title.
 constexpr const char* kMappingStep = "mapuj dane";
 
@@ -358,7 +363,9 @@ void TForm1::Button3Click(QObject*) {
 }
 
 void TForm1::Button2Click(QObject*) {
-    RunHandler(this, "Dalej", [&] {
+    // The folder the export writes into, once known.
+    std::optional<std::string> folder;
+    const auto export_file = [&] {
         BusyScope busy(busy_);
         last_export_complete_ = false;
         const std::string engine = ResolveSection().engine;
@@ -370,24 +377,26 @@ void TForm1::Button2Click(QObject*) {
             return;
         }
         // A working directory removed since the start is a file error like the export's own.
-        std::string folder;
         try {
             folder = WorkingDirectory();
         } catch (const FileError& error) {
             PerformLog(FileErrorLine(error));
-            return;
+            throw FileError(kExportFileFailed);
         }
         // After a file error (already logged) the closing lines would point at a file that is not
         // there.
         const std::optional<std::string> written = PerformExport(
-            source_, statuses_, folder, [this](const std::string& line) { PerformLog(line); },
+            source_, statuses_, *folder, [this](const std::string& line) { PerformLog(line); },
             [&busy] { busy.action().Pulse(); });
-        if (!written) return;
+        if (!written) throw FileError(kExportFileFailed);
         PerformLog("Zakonczono");
         PerformLog(kLogRule);
         PerformLog("Dane eksportu znajduja sie w pliku: " + *written);
         last_export_complete_ = true;
-    });
+    };
+    // Every failed export's report says what became of the earlier import file.
+    RunHandler(this, "Dalej", export_file,
+               [&] { return KeptImportFileText(folder ? *folder : WorkingDirectory()); });
 }
 
 void TForm1::StringGrid1SelectCell(QObject*, int, int row) {

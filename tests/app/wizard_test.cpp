@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -75,6 +78,14 @@ QString MissingConfig(const std::string& folder) {
     return QStringLiteral(
                "W folderze DRUV nie ma pliku config.ini: %1\nWybierz folder, w którym jest "
                "zainstalowany DRUV.Serwis.")
+        .arg(QString::fromStdString(folder));
+}
+
+// What the report of a failed "Dalej" adds when no earlier import file is in folder.
+QString NoEarlierFile(const std::string& folder) {
+    return QStringLiteral(
+               "Nowy plik importu nie powstał. W folderze \"%1\" nie ma wcześniejszego pliku "
+               "fixora-online-import.xml.")
         .arg(QString::fromStdString(folder));
 }
 
@@ -167,6 +178,8 @@ class WizardTest : public QObject {
     void InputDuringTheExportIsDropped();
     void WindowRepaintsDuringTheExport();
     void CloseDuringTheExportIsIgnored();
+    void FailedExportSaysWhatWasKept_data();
+    void FailedExportSaysWhatWasKept();
 
   private:
     void Run(const QString& step);
@@ -940,6 +953,8 @@ void WizardTest::OutOfMemorySaysWhichStep() {
         if (line == failingLine) throw std::bad_alloc();
     });
     for (const QString& step : steps) Run(step);
+    if (steps.contains(QStringLiteral("export")))
+        error += QStringLiteral("\n\n") + NoEarlierFile(work_->path());
     QCOMPARE(wizard_->errors(), QStringList{error});
     QCOMPARE(wizard_->Log().constLast(), failingLine);
     QVERIFY(!form.LastExportComplete());
@@ -1053,6 +1068,80 @@ void WizardTest::CloseDuringTheExportIsIgnored() {
     chooser.windowHandle()->close();
     QVERIFY(!chooser.isVisible());
     QCOMPARE(wizard_->Cell(3, 2), QStringLiteral("35"));
+}
+
+void WizardTest::FailedExportSaysWhatWasKept_data() {
+    QTest::addColumn<bool>("earlierExport");
+    // "database": DRUV's orders table gone; "file": the earlier file write-protected.
+    QTest::addColumn<QString>("fault");
+    // The error report before what was kept.
+    QTest::addColumn<QString>("error");
+    const QString file_error = QStringLiteral(
+        "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń "
+        "ją i naciśnij \"Dalej\" ponownie.\n\n");
+    const QString no_table =
+        QStringLiteral("Zapytanie nie powiodło się: no such table: repairs (1)\n\n");
+    QTest::newRow("database error after an earlier export")
+        << true << QStringLiteral("database") << no_table;
+    QTest::newRow("file error after an earlier export")
+        << true << QStringLiteral("file") << file_error;
+    QTest::newRow("database error, no earlier file")
+        << false << QStringLiteral("database") << no_table;
+}
+
+void WizardTest::FailedExportSaysWhatWasKept() {
+    QFETCH(bool, earlierExport);
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
+    TempDir druv;
+    fixora::test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    fixora::test::WriteFile(
+        druv / "config.ini",
+        "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\ndbfile=druv.db\n");
+    wizard_->Browse(druv.path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    const std::string earlier = *work_ / fixora::kImportFileName;
+    const std::filesystem::path native = fixora::test::NativePath(earlier);
+    if (earlierExport) {
+        wizard_->Export();
+        QVERIFY(wizard_->form().LastExportComplete());
+        // Written on another day, this machine's time.
+        const QDateTime written(QDate(2026, 12, 17), QTime(21, 5, 42));
+        std::filesystem::last_write_time(
+            native, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(
+                        static_cast<std::time_t>(written.toSecsSinceEpoch()))));
+    }
+    const QByteArray before = earlierExport ? FileBytes(earlier) : QByteArray();
+    if (fault == QLatin1String("database"))
+        fixora::test::ExecuteSqlite(druv / "druv.db", "drop table repairs");
+    const auto read_only = std::filesystem::perms::owner_write |
+                           std::filesystem::perms::group_write |
+                           std::filesystem::perms::others_write;
+    if (fault == QLatin1String("file"))
+        std::filesystem::permissions(native, read_only, std::filesystem::perm_options::remove);
+
+    wizard_->Export();
+    if (fault == QLatin1String("file"))
+        std::filesystem::permissions(native, read_only, std::filesystem::perm_options::add);
+    const QString kept = earlierExport
+                             ? QStringLiteral(
+                                   "Nowy plik importu nie powstał. Wcześniejszy plik \"%1\" z "
+                                   "17.12.2026 21:05 pozostał bez zmian: nie importuj go do Fixora "
+                                   "Online jako danych tego eksportu.")
+                                   .arg(QString::fromStdString(earlier))
+                             : NoEarlierFile(work_->path());
+    QCOMPARE(wizard_->errors().size(), 1);
+    const QString report = wizard_->errors().constFirst();
+    QCOMPARE(report, error + kept);
+    QVERIFY(!wizard_->form().LastExportComplete());
+    // Said in the report, not in the log.
+    QVERIFY(!wizard_->Log().constLast().contains(QStringLiteral("Nowy plik importu")));
+    if (earlierExport) {
+        QCOMPARE(FileBytes(earlier), before);
+    } else {
+        QVERIFY(!std::filesystem::exists(native));
+    }
 }
 
 QTEST_MAIN(WizardTest)
