@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <optional>
 #include <utility>
 
 class QWidget;
@@ -29,21 +30,40 @@ class ErrorReport {
 // a null step names none.
 QString OutOfMemoryText(const char* step);
 
+// The report's text of what body throws; none when it returns.
+template <typename Body>
+std::optional<QString> FailureOf(const char* step, Body&& body) noexcept {
+    try {
+        body();
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        // Its own text says nothing to a shop owner; the step's memory is freed by now.
+        return OutOfMemoryText(step);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Nieznany błąd.");
+    }
+}
+
 // Runs the body of one event handler; step names the action for the operator.
 // Nothing it throws may reach Qt's event loop, so every failure ends here, in the
 // error report.
 template <typename Body>
 void RunHandler(QWidget* window, const char* step, Body&& body) noexcept {
-    try {
-        body();
-    } catch (const std::bad_alloc&) {
-        // Its own text says nothing to a shop owner; the step's memory is freed by now.
-        ErrorReport::Show(window, OutOfMemoryText(step));
-    } catch (const std::exception& error) {
-        ErrorReport::Show(window, QString::fromUtf8(error.what()));
-    } catch (...) {
-        ErrorReport::Show(window, QStringLiteral("Nieznany błąd."));
-    }
+    if (const std::optional<QString> text = FailureOf(step, std::forward<Body>(body)))
+        ErrorReport::Show(window, *text);
+}
+
+// The same, with what after() says (UTF-8) added to every report, in a paragraph of its
+// own: what the failed action left behind. A failure of after() leaves the addition out.
+template <typename Body, typename After>
+void RunHandler(QWidget* window, const char* step, Body&& body, After&& after) noexcept {
+    const std::optional<QString> text = FailureOf(step, std::forward<Body>(body));
+    if (!text) return;
+    QString added;
+    if (FailureOf(step, [&] { added = QString::fromStdString(after()); })) added.clear();
+    ErrorReport::Show(window, added.isEmpty() ? *text : *text + QStringLiteral("\n\n") + added);
 }
 
 template <typename Body>

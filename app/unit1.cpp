@@ -27,6 +27,7 @@
 #include "export_run.h"
 #include "file_paths.h"
 #include "fixed_layout.h"
+#include "kept_import_file.h"
 #include "product.h"
 #include "status_grid_model.h"
 #include "status_mapping.h"
@@ -36,6 +37,10 @@ namespace {
 
 constexpr const char* kSupportedMysql = "MySQL";
 constexpr const char* kSupportedSqlite = "SQLite";
+// The report of an export that a file error ended; the log's last line has the cause.
+constexpr const char* kExportFileFailed =
+    "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń ją "
+    "i naciśnij \"Dalej\" ponownie.";
 // How an error report names the grid's handlers: the step's title.
 constexpr const char* kMappingStep = "mapuj dane";
 
@@ -56,6 +61,19 @@ Control* Place(Control* control, const char* name, int x, int y, int width, int 
     control->setGeometry(x, y, width, height > 0 ? height : control->sizeHint().height());
     return control;
 }
+
+// busy_ for the scope's length: PerformLog finds it there.
+class BusyScope {
+  public:
+    explicit BusyScope(std::optional<BusyAction>& busy) : busy_(busy) { busy_.emplace(); }
+    ~BusyScope() { busy_.reset(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    BusyAction& action() { return *busy_; }
+
+  private:
+    std::optional<BusyAction>& busy_;
+};
 
 }  // namespace
 
@@ -140,7 +158,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     left->addWidget(Memo1);
     left->addStretch(1);
     Button2 = Place(new QPushButton(QStringLiteral("Dalej"), step4), "Button2", 424, 0, 64, 136);
-    Button2->setEnabled(false);
+    UpdateExportButton();
     GroupBox3->hide();
     column->addWidget(GroupBox3);
 
@@ -248,6 +266,7 @@ void TForm1::PerformLog(const std::string& message) {
     lines->setValue(lines->maximum());
     // Show the line now, also in the middle of a long export, without taking input.
     Memo1->viewport()->repaint();
+    if (busy_) busy_->HandleMessages();
     emit Logged(line);
 }
 
@@ -280,10 +299,11 @@ TForm1::ChosenSection TForm1::ResolveSection() const {
     return chosen;
 }
 
-void TForm1::UpdateExportButton() {
-    Button2->setEnabled(connected_ && connected_->first == DruvFolder() &&
-                        ChosenEntry() == connected_->second);
+bool TForm1::CanExport() const {
+    return connected_ && connected_->first == DruvFolder() && ChosenEntry() == connected_->second;
 }
+
+void TForm1::UpdateExportButton() { Button2->setEnabled(CanExport()); }
 
 void TForm1::Button1Click(QObject*) {
     RunHandler(this, "Przeglądaj", [&] {
@@ -313,11 +333,13 @@ void TForm1::Button1Click(QObject*) {
 
 void TForm1::Button3Click(QObject*) {
     RunHandler(this, "Polącz", [&] {
+        // Ends before the error report, which the operator must be able to answer.
+        BusyScope busy(busy_);
         // Shown first, so they stay visible whatever fails below.
         GroupBox3->show();
         GroupBox4->show();
         connected_.reset();
-        Button2->setEnabled(false);
+        UpdateExportButton();
         const auto [folder, entry, config, ini_section_index, engine] = ResolveSection();
         PerformLog("Sekcja: " + ini_section_index);
         PerformLog("Polaczenie: " +
@@ -336,12 +358,15 @@ void TForm1::Button3Click(QObject*) {
         // order's status as -1 and call itself complete.
         PopulateStatusGrid(source_, statuses_);
         connected_.emplace(folder, entry);
-        Button2->setEnabled(true);
+        UpdateExportButton();
     });
 }
 
 void TForm1::Button2Click(QObject*) {
-    RunHandler(this, "Dalej", [&] {
+    // The folder the export writes into, once known.
+    std::optional<std::string> folder;
+    const auto export_file = [&] {
+        BusyScope busy(busy_);
         last_export_complete_ = false;
         const std::string engine = ResolveSection().engine;
         if (!IsSupported(engine)) {
@@ -352,23 +377,26 @@ void TForm1::Button2Click(QObject*) {
             return;
         }
         // A working directory removed since the start is a file error like the export's own.
-        std::string folder;
         try {
             folder = WorkingDirectory();
         } catch (const FileError& error) {
             PerformLog(FileErrorLine(error));
-            return;
+            throw FileError(kExportFileFailed);
         }
         // After a file error (already logged) the closing lines would point at a file that is not
         // there.
         const std::optional<std::string> written = PerformExport(
-            source_, statuses_, folder, [this](const std::string& line) { PerformLog(line); });
-        if (!written) return;
+            source_, statuses_, *folder, [this](const std::string& line) { PerformLog(line); },
+            [&busy] { busy.action().Pulse(); });
+        if (!written) throw FileError(kExportFileFailed);
         PerformLog("Zakonczono");
         PerformLog(kLogRule);
         PerformLog("Dane eksportu znajduja sie w pliku: " + *written);
         last_export_complete_ = true;
-    });
+    };
+    // Every failed export's report says what became of the earlier import file.
+    RunHandler(this, "Dalej", export_file,
+               [&] { return KeptImportFileText(folder ? *folder : WorkingDirectory()); });
 }
 
 void TForm1::StringGrid1SelectCell(QObject*, int, int row) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "busy_action.h"
 #include "catalogue.h"
 #include "folder_chooser.h"
 #include "source.h"
@@ -99,8 +100,11 @@ class TForm1 : public QWidget {
     void BuildGrid();
     // The tooltip of the grid at a point of its viewport.
     void ShowCutOffName(const QPoint& at);
-    // "Dalej" exports through the connection opened last, so it is enabled only while
-    // the folder and entry chosen now are the ones that connection was opened for.
+    // "Dalej" exports through the connection opened last, so it may run only while the
+    // folder and entry chosen now are the ones that connection was opened for.
+    bool CanExport() const;
+    // The one writer of "Dalej"'s enabled state: CanExport() as it is now, called
+    // wherever something it reads has changed.
     void UpdateExportButton();
 
     TForm2* Form2 = nullptr;
@@ -112,6 +116,8 @@ class TForm1 : public QWidget {
     // Folder and entry of the last "Polącz" that opened and bound its connection; none
     // after a "Polącz" that did not get that far.
     std::optional<std::pair<std::string, std::string>> connected_;
+    // Set for the length of "Polącz" and "Dalej".
+    std::optional<BusyAction> busy_;
     // The log's only line so far is empty: the document cannot tell it from no line.
     bool memo_holds_empty_line_ = false;
 };

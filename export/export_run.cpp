@@ -9,19 +9,39 @@
 #include "status_mapping.h"
 
 namespace fixora {
+namespace {
+
+// The file, with the pulse after each block: once a MiB, so it costs nothing per row.
+class PacedSink final : public ImportSink {
+  public:
+    PacedSink(ImportSink& file, const PulseFunction& pulse) : file_(file), pulse_(pulse) {}
+    void Write(const char* data, std::size_t size) override {
+        file_.Write(data, size);
+        if (pulse_) pulse_();
+    }
+    void Commit() override { file_.Commit(); }
+
+  private:
+    ImportSink& file_;
+    const PulseFunction& pulse_;
+};
+
+}  // namespace
 
 std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
-                                         const std::string& folder, const LogFunction& PerformLog) {
-    return PerformExport(source, statuses, folder, PerformLog, LocalNow());
+                                         const std::string& folder, const LogFunction& PerformLog,
+                                         const PulseFunction& Pulse) {
+    return PerformExport(source, statuses, folder, PerformLog, LocalNow(), Pulse);
 }
 
 std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
                                          const std::string& folder, const LogFunction& PerformLog,
-                                         const std::string& now_s) {
+                                         const std::string& now_s, const PulseFunction& Pulse) {
     try {
         std::string path = JoinPath(folder, kImportFileName);
         FileReplacement file(path);
-        ExportInto(file, source, statuses, PerformLog, now_s);
+        PacedSink paced(file, Pulse);
+        ExportInto(paced, source, statuses, PerformLog, now_s);
         return path;
     } catch (const FileError& error) {
         PerformLog(FileErrorLine(error));

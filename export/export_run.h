@@ -19,17 +19,21 @@ inline const std::string kLogRule(54, '-');
 
 // Appends one line to the log panel.
 using LogFunction = std::function<void(const std::string&)>;
+// Called each time a block of the import file (1 MiB) has gone to the file: a window that
+// runs the export in its own thread handles its messages from here.
+using PulseFunction = std::function<void()>;
 
 // Writes the whole import file into folder (the window gives its working directory),
 // reading DRUV through the connection bound last, and gives the path it wrote. A file
 // error is logged as one line and gives none; every other failure is thrown. The import
 // file is replaced only by a complete one.
 std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
-                                         const std::string& folder, const LogFunction& PerformLog);
+                                         const std::string& folder, const LogFunction& PerformLog,
+                                         const PulseFunction& Pulse = {});
 // The same with the export's moment given ("YYYY-MM-DD hh:nn:ss", local time).
 std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
                                          const std::string& folder, const LogFunction& PerformLog,
-                                         const std::string& now_s);
+                                         const std::string& now_s, const PulseFunction& Pulse = {});
 
 // The log line of a file error, as PerformExport writes it.
 std::string FileErrorLine(const FileError& error);

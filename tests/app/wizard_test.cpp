@@ -6,7 +6,9 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,10 +25,13 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "display_text.h"
 #include "error_report.h"
@@ -73,6 +78,14 @@ QString MissingConfig(const std::string& folder) {
     return QStringLiteral(
                "W folderze DRUV nie ma pliku config.ini: %1\nWybierz folder, w którym jest "
                "zainstalowany DRUV.Serwis.")
+        .arg(QString::fromStdString(folder));
+}
+
+// What the report of a failed "Dalej" adds when no earlier import file is in folder.
+QString NoEarlierFile(const std::string& folder) {
+    return QStringLiteral(
+               "Nowy plik importu nie powstał. W folderze \"%1\" nie ma wcześniejszego pliku "
+               "fixora-online-import.xml.")
         .arg(QString::fromStdString(folder));
 }
 
@@ -161,6 +174,12 @@ class WizardTest : public QObject {
     void LogLineStaysOneLine();
     void OutOfMemorySaysWhichStep_data();
     void OutOfMemorySaysWhichStep();
+    void InputDuringTheExportIsDropped_data();
+    void InputDuringTheExportIsDropped();
+    void WindowRepaintsDuringTheExport();
+    void CloseDuringTheExportIsIgnored();
+    void FailedExportSaysWhatWasKept_data();
+    void FailedExportSaysWhatWasKept();
 
   private:
     void Run(const QString& step);
@@ -934,12 +953,195 @@ void WizardTest::OutOfMemorySaysWhichStep() {
         if (line == failingLine) throw std::bad_alloc();
     });
     for (const QString& step : steps) Run(step);
+    if (steps.contains(QStringLiteral("export")))
+        error += QStringLiteral("\n\n") + NoEarlierFile(work_->path());
     QCOMPARE(wizard_->errors(), QStringList{error});
     QCOMPARE(wizard_->Log().constLast(), failingLine);
     QVERIFY(!form.LastExportComplete());
     // The window goes on; no import file, not even a part of one.
     QVERIFY(form.isVisible());
     QCOMPARE(work_->List(), std::vector<std::string>());
+}
+
+void WizardTest::InputDuringTheExportIsDropped_data() {
+    QTest::addColumn<QString>("input");
+    QTest::newRow("click") << QStringLiteral("click");
+    QTest::newRow("space key") << QStringLiteral("space");
+}
+
+// The operator's second "Dalej" while the export runs, queued as the system queues input:
+// dropped, never run once the export has ended.
+void WizardTest::InputDuringTheExportIsDropped() {
+    QFETCH(QString, input);
+    fixora::TForm1& form = wizard_->form();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QPushButton* dalej = form.Button2;
+    const QPointF centre = QRectF(dalej->rect()).center();
+    const auto post = [&](QEvent::Type type) {
+        if (input == QLatin1String("click")) {
+            QApplication::postEvent(
+                dalej,
+                new QMouseEvent(type, centre, dalej->mapToGlobal(centre), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        } else {
+            QApplication::postEvent(
+                dalej, new QKeyEvent(
+                           type == QEvent::MouseButtonPress ? QEvent::KeyPress : QEvent::KeyRelease,
+                           Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+        }
+    };
+    QObject::connect(&form, &fixora::TForm1::Logged, &form, [&](const QString& line) {
+        if (line != QLatin1String("Klienci...")) return;
+        post(QEvent::MouseButtonPress);
+        post(QEvent::MouseButtonRelease);
+    });
+    wizard_->Export();
+    QCoreApplication::processEvents();
+    QCOMPARE(wizard_->errors(), QStringList());
+    QCOMPARE(wizard_->Log(),
+             (ConnectLog("db_0", "Sklep", "SQLite") << kReady) + CompleteExportLog(work_->path()));
+    // The button still works afterwards.
+    QTest::mouseClick(dalej, Qt::LeftButton);
+    QCOMPARE(wizard_->Log().count(QStringLiteral("Zakonczono")), 2);
+}
+
+// A message that asks for a repaint, queued during the export, is handled and the window
+// repainted before the export ends, under the busy cursor.
+void WizardTest::WindowRepaintsDuringTheExport() {
+    fixora::TForm1& form = wizard_->form();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    PaintCounter counter;
+    form.GroupBox1->installEventFilter(&counter);
+    int painted_during_export = -1;
+    std::optional<Qt::CursorShape> cursor_during_export;
+    QObject::connect(&form, &fixora::TForm1::Logged, &form, [&](const QString& line) {
+        if (line == QLatin1String("Pracownicy...")) {
+            counter.paints = 0;
+            QTimer::singleShot(0, form.GroupBox1, [&form] { form.GroupBox1->update(); });
+        }
+        if (line == QLatin1String("Naprawy sprzetu...")) {
+            painted_during_export = counter.paints;
+            if (const QCursor* cursor = QApplication::overrideCursor())
+                cursor_during_export = cursor->shape();
+        }
+    });
+    wizard_->Export();
+    QVERIFY(form.LastExportComplete());
+    QVERIFY2(painted_during_export > 0, qPrintable(QString::number(painted_during_export)));
+    QCOMPARE(cursor_during_export, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// Closing the main window, or the status chooser, while the export runs does nothing: the
+// export ends, both windows stay, and no choice reaches the grid in the middle of it.
+void WizardTest::CloseDuringTheExportIsIgnored() {
+    fixora::TForm1& form = wizard_->form();
+    fixora::TForm2& chooser = wizard_->chooser();
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    wizard_->ClickRow(2);
+    wizard_->DoubleClickRow(2);
+    QTest::mouseClick(chooser.RadioButton3, Qt::LeftButton, {},
+                      QPoint(8, chooser.RadioButton3->height() / 2));
+    QVERIFY(chooser.isVisible());
+    QObject::connect(&form, &fixora::TForm1::Logged, &form, [&](const QString& line) {
+        if (line != QLatin1String("Klienci...")) return;
+        chooser.windowHandle()->close();
+        form.windowHandle()->close();
+    });
+    wizard_->Export();
+    QCoreApplication::processEvents();
+    QCOMPARE(wizard_->errors(), QStringList());
+    QVERIFY(form.isVisible());
+    QVERIFY(chooser.isVisible());
+    QVERIFY(form.LastExportComplete());
+    QCOMPARE(wizard_->Log().constLast(), ClosingLine(work_->path()));
+    // The export mapped DRUV status 1 as proposed; the choice waits for the chooser's close.
+    QVERIFY(FileBytes(*work_ / fixora::kImportFileName).contains(Order57WithStatus("60")));
+    QCOMPARE(wizard_->Cell(3, 2), QStringLiteral("60"));
+    chooser.windowHandle()->close();
+    QVERIFY(!chooser.isVisible());
+    QCOMPARE(wizard_->Cell(3, 2), QStringLiteral("35"));
+}
+
+void WizardTest::FailedExportSaysWhatWasKept_data() {
+    QTest::addColumn<bool>("earlierExport");
+    // "database": DRUV's orders table gone; "file": the earlier file write-protected.
+    QTest::addColumn<QString>("fault");
+    // The error report before what was kept.
+    QTest::addColumn<QString>("error");
+    const QString file_error = QStringLiteral(
+        "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń "
+        "ją i naciśnij \"Dalej\" ponownie.\n\n");
+    const QString no_table =
+        QStringLiteral("Zapytanie nie powiodło się: no such table: repairs (1)\n\n");
+    QTest::newRow("database error after an earlier export")
+        << true << QStringLiteral("database") << no_table;
+    QTest::newRow("file error after an earlier export")
+        << true << QStringLiteral("file") << file_error;
+    QTest::newRow("database error, no earlier file")
+        << false << QStringLiteral("database") << no_table;
+}
+
+void WizardTest::FailedExportSaysWhatWasKept() {
+    QFETCH(bool, earlierExport);
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
+    TempDir druv;
+    fixora::test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql"});
+    fixora::test::WriteFile(
+        druv / "config.ini",
+        "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\ndbfile=druv.db\n");
+    wizard_->Browse(druv.path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    const std::string earlier = *work_ / fixora::kImportFileName;
+    const std::filesystem::path native = fixora::test::NativePath(earlier);
+    if (earlierExport) {
+        wizard_->Export();
+        QVERIFY(wizard_->form().LastExportComplete());
+        // Written on another day, this machine's time.
+        const QDateTime written(QDate(2026, 12, 17), QTime(21, 5, 42));
+        std::filesystem::last_write_time(
+            native, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(
+                        static_cast<std::time_t>(written.toSecsSinceEpoch()))));
+    }
+    const QByteArray before = earlierExport ? FileBytes(earlier) : QByteArray();
+    if (fault == QLatin1String("database"))
+        fixora::test::ExecuteSqlite(druv / "druv.db", "drop table repairs");
+    const auto read_only = std::filesystem::perms::owner_write |
+                           std::filesystem::perms::group_write |
+                           std::filesystem::perms::others_write;
+    if (fault == QLatin1String("file"))
+        std::filesystem::permissions(native, read_only, std::filesystem::perm_options::remove);
+
+    wizard_->Export();
+    if (fault == QLatin1String("file"))
+        std::filesystem::permissions(native, read_only, std::filesystem::perm_options::add);
+    const QString kept = earlierExport
+                             ? QStringLiteral(
+                                   "Nowy plik importu nie powstał. Wcześniejszy plik \"%1\" z "
+                                   "17.12.2026 21:05 pozostał bez zmian: nie importuj go do Fixora "
+                                   "Online jako danych tego eksportu.")
+                                   .arg(QString::fromStdString(earlier))
+                             : NoEarlierFile(work_->path());
+    QCOMPARE(wizard_->errors().size(), 1);
+    const QString report = wizard_->errors().constFirst();
+    QCOMPARE(report, error + kept);
+    QVERIFY(!wizard_->form().LastExportComplete());
+    // Said in the report, not in the log.
+    QVERIFY(!wizard_->Log().constLast().contains(QStringLiteral("Nowy plik importu")));
+    if (earlierExport) {
+        QCOMPARE(FileBytes(earlier), before);
+    } else {
+        QVERIFY(!std::filesystem::exists(native));
+    }
 }
 
 QTEST_MAIN(WizardTest)

@@ -249,7 +249,7 @@ TEST(HostileEngineTest, StaysOneLine) {
 struct BadDate {
     const char* name;
     std::string sql;      // an SQLite expression for the end date of order 59
-    std::string message;  // the whole error report
+    std::string message;  // the error report, before what became of the import file
 };
 
 void PrintTo(const BadDate& c, std::ostream* os) { *os << c.name; }
@@ -271,7 +271,11 @@ TEST_P(BadDateMessageTest, QuotesTheValueBriefly) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.lines(),
               test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog));
-    EXPECT_TRUE(run.err == GetParam().message + "\n") << run.err.substr(0, 400);
+    // The report of a failed export ends with what became of the import file.
+    const std::string none = "Nowy plik importu nie powstał. W folderze \"" +
+                             std::filesystem::canonical(work.path()).string() +
+                             "\" nie ma wcześniejszego pliku fixora-online-import.xml.";
+    EXPECT_TRUE(run.err == GetParam().message + "\n\n" + none + "\n") << run.err.substr(0, 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(

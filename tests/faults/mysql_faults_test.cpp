@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
+#include "file_paths.h"
 #include "files.h"
 #include "fixtures.h"
 #include "loopback_peers.h"
@@ -339,6 +341,18 @@ class MysqlLockedTableTest : public MysqlFaultTest,
                              public ::testing::WithParamInterface<LockedTable> {};
 
 TEST_P(MysqlLockedTableTest, NamesTheTable) {
+    // Written on another day, this machine's time: the report names it so.
+    std::tm written{};
+    written.tm_year = 2026 - 1900;
+    written.tm_mon = 11;
+    written.tm_mday = 17;
+    written.tm_hour = 21;
+    written.tm_min = 5;
+    written.tm_isdst = -1;
+    std::filesystem::last_write_time(
+        test::NativePath(work_ / kImportFileName),
+        std::chrono::file_clock::from_sys(
+            std::chrono::system_clock::from_time_t(std::mktime(&written))));
     faults::AdminConnection holder(server_);
     holder.Execute(std::string("LOCK TABLES ") + GetParam().table + " WRITE");
     // Without a bound the export would wait for the server's lock wait of a year.
@@ -349,8 +363,14 @@ TEST_P(MysqlLockedTableTest, NamesTheTable) {
         test::kExportLog.begin() + static_cast<std::ptrdiff_t>(GetParam().sections_logged);
     EXPECT_EQ(run.lines(), test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL"),
                                         {test::kExportLog.begin(), progress}));
+    const std::string earlier =
+        std::filesystem::canonical(work_.path()).string() + kPathSeparator + kImportFileName;
     EXPECT_EQ(run.err, "DRUV blokuje tabelę " + std::string(GetParam().table) +
-                           "; spróbuj ponownie za chwilę\n");
+                           "; spróbuj ponownie za chwilę\n\nNowy plik importu nie powstał. "
+                           "Wcześniejszy plik \"" +
+                           earlier +
+                           "\" z 17.12.2026 21:05 pozostał bez zmian: nie importuj go do "
+                           "Fixora Online jako danych tego eksportu.\n");
     ExpectWorkingFolderAsBefore();
 }
 
