@@ -188,22 +188,49 @@ void Source::StartReadSnapshot() {
 
 ReadSnapshot::ReadSnapshot(Source& source) : source_(source) { source_.StartReadSnapshot(); }
 
+namespace {
+
+// One cycle's transaction, as a scope: started when made, rolled back when left unless
+// Commit() ran, so that every way out of a failed cycle (a refused query, a failing
+// row, a lost connection) leaves no lock on DRUV's database and the next cycle starts
+// clean. The query is closed first either way: MySQL takes no statement while a
+// result is unread.
+class CycleTransaction {
+  public:
+    CycleTransaction(SqlTransaction& transaction, SqlQuery& query)
+        : transaction_(transaction), query_(query) {
+        transaction_.StartTransaction();
+    }
+    ~CycleTransaction() {
+        query_.Close();
+        if (!committed_) transaction_.Rollback();
+    }
+    CycleTransaction(const CycleTransaction&) = delete;
+    CycleTransaction& operator=(const CycleTransaction&) = delete;
+
+    void Commit() {
+        query_.Close();
+        transaction_.Commit();
+        committed_ = true;
+    }
+
+  private:
+    SqlTransaction& transaction_;
+    SqlQuery& query_;
+    bool committed_ = false;
+};
+
+}  // namespace
+
 template <typename Body>
 void Source::Cycle(const std::string& sql, Body&& body) {
     SQLQuery1.SQL = sql;
     // The cursor shapes the row on its first fetch: no column kinds carry over from the last query.
     row_ = SourceRow();
-    try {
-        SQLTransaction1.StartTransaction();
-        SQLQuery1.Open();
-        body();
-        SQLQuery1.Close();
-        SQLTransaction1.Commit();
-    } catch (...) {
-        SQLQuery1.Close();
-        SQLTransaction1.Rollback();
-        throw;
-    }
+    CycleTransaction transaction(SQLTransaction1, SQLQuery1);
+    SQLQuery1.Open();
+    body();
+    transaction.Commit();
 }
 
 void Source::RunQuery(const std::string& sql, const RowHandler& on_row) {
