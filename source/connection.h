@@ -11,6 +11,8 @@ namespace fixora {
 class Cursor {
   public:
     virtual ~Cursor() = default;
+    // The number of columns of the result.
+    virtual int Columns() const = 0;
     // Moves to the next row and fills row; false at the end. Throws DatabaseError.
     virtual bool Next(SourceRow& row) = 0;
 };

@@ -191,6 +191,8 @@ class MysqlCursor : public Cursor {
         digits_.resize(static_cast<std::size_t>(columns_));
     }
 
+    int Columns() const override { return columns_; }
+
     bool Next(SourceRow& row) override {
         const Clock::time_point started = Clock::now();
         MYSQL_ROW values = mysql_fetch_row(result_.get());

@@ -220,28 +220,39 @@ class CycleTransaction {
     bool committed_ = false;
 };
 
+// A server that answers the program's query with other columns than it asked for is not
+// the DRUV database it should be (or not a MySQL server at all).
+[[noreturn]] void FailWidth(const std::string& sql, int asked, int got) {
+    throw DatabaseError("Zapytanie \"" + sql + "\" zwróciło kolumn: " + std::to_string(got) +
+                        ", a powinno: " + std::to_string(asked) +
+                        ". Baza danych nie odpowiada jak baza DRUV: sprawdź, czy sekcja w "
+                        "config.ini wskazuje serwer i bazę DRUV");
+}
+
 }  // namespace
 
 template <typename Body>
-void Source::Cycle(const std::string& sql, Body&& body) {
+void Source::Cycle(const std::string& sql, int columns, Body&& body) {
     SQLQuery1.SQL = sql;
     // The cursor shapes the row on its first fetch: no column kinds carry over from the last query.
     row_ = SourceRow();
     CycleTransaction transaction(SQLTransaction1, SQLQuery1);
     SQLQuery1.Open();
+    // Checked once, so that every row may be read by the query's own column numbers.
+    if (SQLQuery1.Columns() != columns) FailWidth(sql, columns, SQLQuery1.Columns());
     body();
     transaction.Commit();
 }
 
-void Source::RunQuery(const std::string& sql, const RowHandler& on_row) {
-    Cycle(sql, [&] {
+void Source::RunQuery(const std::string& sql, int columns, const RowHandler& on_row) {
+    Cycle(sql, columns, [&] {
         while (SQLQuery1.Next(row_)) on_row(row_);
     });
 }
 
-bool Source::RunFirstRow(const std::string& sql, const RowHandler& on_row) {
+bool Source::RunFirstRow(const std::string& sql, int columns, const RowHandler& on_row) {
     bool found = false;
-    Cycle(sql, [&] {
+    Cycle(sql, columns, [&] {
         if (SQLQuery1.Next(row_)) {
             found = true;
             on_row(row_);

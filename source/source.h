@@ -46,6 +46,7 @@ class SqlQuery {
     void Bind(Connection* connection) { connection_ = connection; }
     void Open();
     bool Next(SourceRow& row) { return cursor_->Next(row); }
+    int Columns() const { return cursor_->Columns(); }
     void Close() noexcept { cursor_.reset(); }
     bool IsOpen() const { return cursor_ != nullptr; }
 
@@ -72,12 +73,13 @@ class Source {
     // Binds the transaction, then the query, to the engine's connection.
     void BindSource(const std::string& engine);
 
-    // Runs sql and calls on_row for every row, in the order the database gives them.
-    // On any failure the query is closed and the transaction rolled back, so no
-    // lock stays on DRUV's database and the next run starts clean.
-    void RunQuery(const std::string& sql, const RowHandler& on_row);
+    // Runs sql, whose select list has columns columns, and calls on_row for every row,
+    // in the order the database gives them. A result of another width fails before
+    // any row. On any failure the query is closed and the transaction rolled back, so
+    // no lock stays on DRUV's database and the next run starts clean.
+    void RunQuery(const std::string& sql, int columns, const RowHandler& on_row);
     // The same cycle for the first row only; false when there is none.
-    bool RunFirstRow(const std::string& sql, const RowHandler& on_row);
+    bool RunFirstRow(const std::string& sql, int columns, const RowHandler& on_row);
 
     // Starts the read that ReadSnapshot holds, on the connection bound last.
     void StartReadSnapshot();
@@ -85,7 +87,7 @@ class Source {
   private:
     Connection* ConnectionFor(const std::string& engine);
     template <typename Body>
-    void Cycle(const std::string& sql, Body&& body);
+    void Cycle(const std::string& sql, int columns, Body&& body);
 
     SourceRow row_;
 };

@@ -51,9 +51,9 @@ TEST_F(MysqlExportTest, WritesTheSameFileAsFromSqlite) {
 
 TEST_F(MysqlExportTest, FailedCycleLeavesTheQueryReady) {
     Connect(ReaderValues(server_));
-    EXPECT_THROW(source_.RunQuery("select x from no_such_table", [](const SourceRow&) {}),
+    EXPECT_THROW(source_.RunQuery("select x from no_such_table", 1, [](const SourceRow&) {}),
                  DatabaseError);
-    EXPECT_THROW(source_.RunQuery("select sUser from users",
+    EXPECT_THROW(source_.RunQuery("select sUser from users", 1,
                                   [](const SourceRow&) { throw ConversionError("x"); }),
                  ConversionError);
     EXPECT_FALSE(source_.SQLTransaction1.Active());
@@ -116,7 +116,7 @@ TEST_P(MysqlSnapshotTest, ASaveDuringTheExportIsNotInTheFile) {
     EXPECT_TRUE(file == test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_FALSE(source_.SQLTransaction1.Active());
     // The save was there all along, for any query after the export.
-    EXPECT_TRUE(source_.RunFirstRow("select iClientId from repairs where iId = 63",
+    EXPECT_TRUE(source_.RunFirstRow("select iClientId from repairs where iId = 63", 1,
                                     [](const SourceRow& row) { EXPECT_EQ(row.text(0), "6"); }));
 }
 
