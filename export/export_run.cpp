@@ -9,6 +9,14 @@
 #include "status_mapping.h"
 
 namespace fixora {
+namespace {
+
+// Every table that the sections below read, for the one read that holds them. A table
+// missing here fails the export on a MyISAM database ("was not locked with LOCK TABLES").
+const std::vector<std::string> kExportTables = {"version",    "users",   "clients", "typesconf",
+                                                "fieldsconf", "repairs", "hardware"};
+
+}  // namespace
 
 std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
                                          const std::string& folder, const LogFunction& PerformLog) {
@@ -43,7 +51,7 @@ void ExportInto(ImportSink& sink, Source& source, const StatusTable& statuses,
     {
         // One read for every section: an order's customer is in the same file even
         // when DRUV saves a new client and its repair in the middle of the export.
-        ReadSnapshot snapshot(source);
+        ReadSnapshot snapshot(source, kExportTables);
         WriteHeader(run);
         WriteEmployees(run);
         WriteCustomers(run);

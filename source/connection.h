@@ -17,6 +17,13 @@ class Cursor {
     virtual bool Next(SourceRow& row) = 0;
 };
 
+// How a read that spans many queries ends: by the statement that keeps it, or the one
+// that gives it up (a transaction's, or UNLOCK TABLES for tables locked instead).
+struct ReadEnding {
+    std::string commit = "COMMIT";
+    std::string rollback = "ROLLBACK";
+};
+
 // What the transaction and the query need of either engine's connection.
 class Connection {
   public:

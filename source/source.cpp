@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "file_access.h"
 #include "file_paths.h"
+#include "mysql_read.h"
 #include "quote_briefly.h"
 #include "str_to_int32.h"
 #include "windows_1250.h"
@@ -34,22 +35,26 @@ void SqlTransaction::Commit() {
 
 void SqlTransaction::Rollback() noexcept {
     if (!active_ && !snapshot_) return;
+    const bool snapshot = snapshot_;
     active_ = false;
     snapshot_ = false;
+    // Only a snapshot ends otherwise than a cycle's transaction.
+    const std::string rollback = snapshot ? ending_.rollback : "ROLLBACK";
+    ending_ = ReadEnding();
     try {
-        if (connection_->IsOpen()) connection_->Execute("ROLLBACK");
+        if (connection_->IsOpen()) connection_->Execute(rollback);
     } catch (const Error&) {
         // A lost connection has already ended the transaction on the server.
     }
 }
 
-void SqlTransaction::StartSnapshot(const std::vector<std::string>& statements) {
+void SqlTransaction::StartSnapshot(const std::function<ReadEnding(Connection&)>& start) {
     if (!connection_) throw DatabaseError("Transakcja nie ma bazy danych");
     if (active_ || snapshot_) throw DatabaseError("Transakcja jest już aktywna");
     // Marked first, so that a failure part-way is rolled back like any other.
     snapshot_ = true;
     try {
-        for (const std::string& statement : statements) connection_->Execute(statement);
+        ending_ = start(*connection_);
     } catch (...) {
         Rollback();
         throw;
@@ -63,7 +68,8 @@ void SqlTransaction::CommitSnapshot() {
     if (active_) throw DatabaseError("Transakcja jest jeszcze aktywna");
     snapshot_ = false;
     try {
-        connection_->Execute("COMMIT");
+        connection_->Execute(ending_.commit);
+        ending_ = ReadEnding();
     } catch (...) {
         snapshot_ = true;
         Rollback();
@@ -174,19 +180,23 @@ void Source::BindSource(const std::string& engine) {
     SQLQuery1.Bind(connection);
 }
 
-void Source::StartReadSnapshot() {
+void Source::StartReadSnapshot(const std::vector<std::string>& tables) {
     if (SQLTransaction1.Database() == &MySQLConnection1) {
-        // The snapshot is consistent only under REPEATABLE READ, whatever the server's
-        // default; set for this one transaction.
-        SQLTransaction1.StartSnapshot({"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ",
-                                       "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"});
+        SQLTransaction1.StartSnapshot(
+            [&](Connection&) { return StartMysqlRead(MySQLConnection1, tables); });
     } else {
-        // Deferred: the first query takes the read lock, and it stays until the end.
-        SQLTransaction1.StartSnapshot({"BEGIN"});
+        SQLTransaction1.StartSnapshot([](Connection& connection) {
+            // Deferred: the first query takes the read lock, and it stays until the end.
+            connection.Execute("BEGIN");
+            return ReadEnding();
+        });
     }
 }
 
-ReadSnapshot::ReadSnapshot(Source& source) : source_(source) { source_.StartReadSnapshot(); }
+ReadSnapshot::ReadSnapshot(Source& source, const std::vector<std::string>& tables)
+    : source_(source) {
+    source_.StartReadSnapshot(tables);
+}
 
 namespace {
 
@@ -220,15 +230,6 @@ class CycleTransaction {
     bool committed_ = false;
 };
 
-// A server that answers the program's query with other columns than it asked for is not
-// the DRUV database it should be (or not a MySQL server at all).
-[[noreturn]] void FailWidth(const std::string& sql, int asked, int got) {
-    throw DatabaseError("Zapytanie \"" + sql + "\" zwróciło kolumn: " + std::to_string(got) +
-                        ", a powinno: " + std::to_string(asked) +
-                        ". Baza danych nie odpowiada jak baza DRUV: sprawdź, czy sekcja w "
-                        "config.ini wskazuje serwer i bazę DRUV");
-}
-
 }  // namespace
 
 template <typename Body>
@@ -239,7 +240,7 @@ void Source::Cycle(const std::string& sql, int columns, Body&& body) {
     CycleTransaction transaction(SQLTransaction1, SQLQuery1);
     SQLQuery1.Open();
     // Checked once, so that every row may be read by the query's own column numbers.
-    if (SQLQuery1.Columns() != columns) FailWidth(sql, columns, SQLQuery1.Columns());
+    CheckResultWidth(sql, columns, SQLQuery1.Columns());
     body();
     transaction.Commit();
 }

@@ -27,15 +27,16 @@ class SqlTransaction {
     // Never throws: used on the way out of a failed cycle.
     void Rollback() noexcept;
 
-    // Runs statements, which start one transaction that the cycles until
-    // CommitSnapshot join.
-    void StartSnapshot(const std::vector<std::string>& statements);
+    // Runs start, which begins one read on the connection (a transaction, or table locks)
+    // that the cycles until CommitSnapshot join, and tells how it ends.
+    void StartSnapshot(const std::function<ReadEnding(Connection&)>& start);
     void CommitSnapshot();
 
   private:
     Connection* connection_ = nullptr;
     bool active_ = false;
     bool snapshot_ = false;
+    ReadEnding ending_;
 };
 
 // The one query, tied to the transaction.
@@ -81,8 +82,8 @@ class Source {
     // The same cycle for the first row only; false when there is none.
     bool RunFirstRow(const std::string& sql, int columns, const RowHandler& on_row);
 
-    // Starts the read that ReadSnapshot holds, on the connection bound last.
-    void StartReadSnapshot();
+    // Starts the read that ReadSnapshot holds, on the connection bound last, of tables.
+    void StartReadSnapshot(const std::vector<std::string>& tables);
 
   private:
     Connection* ConnectionFor(const std::string& engine);
@@ -92,14 +93,15 @@ class Source {
     SourceRow row_;
 };
 
-// One read of DRUV's database across many cycles: every cycle from its creation to
+// One read of DRUV's tables across many cycles: every cycle from its creation to
 // End() sees the data as they were at the first of them, whatever DRUV saves
 // meanwhile. SQLite: one read transaction, so a writer waits until it ends; MySQL:
-// one consistent snapshot (InnoDB tables only). Without End() (a failure on the way),
+// one consistent snapshot where every table is InnoDB, else the tables locked for
+// reading, so DRUV's saves wait (mysql_read.h). Without End() (a failure on the way),
 // the transaction is rolled back, so no transaction or lock outlives the object.
 class ReadSnapshot {
   public:
-    explicit ReadSnapshot(Source& source);
+    ReadSnapshot(Source& source, const std::vector<std::string>& tables);
     ~ReadSnapshot() { source_.SQLTransaction1.Rollback(); }
     ReadSnapshot(const ReadSnapshot&) = delete;
     ReadSnapshot& operator=(const ReadSnapshot&) = delete;

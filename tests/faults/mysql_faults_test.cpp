@@ -363,6 +363,48 @@ INSTANTIATE_TEST_SUITE_P(Faults, MysqlLockedTableTest,
                                            LockedTable{"hardware", 6}),
                          [](const auto& info) { return std::string(info.param.table); });
 
+// A server older than the snapshot's READ ONLY (MySQL before 5.6.5, MariaDB before 10.0)
+// refuses it as a syntax error: the export takes the snapshot without it. MySQL 5.1 knows
+// neither utf8mb4 nor lock_wait_timeout either, and exports in utf8.
+struct OldServer {
+    const char* name;
+    std::vector<StatementRule> rules;
+    bool knows_utf8mb4;
+};
+
+void PrintTo(const OldServer& c, std::ostream* os) { *os << c.name; }
+
+class MysqlOldServerTest : public MysqlFaultTest,
+                           public ::testing::WithParamInterface<OldServer> {};
+
+TEST_P(MysqlOldServerTest, ExportsFromOneSnapshot) {
+    const ServerStandIn old(server_.port, GetParam().rules, GetParam().knows_utf8mb4);
+    MysqlSection section = ReaderSection(server_);
+    section.hostname = "127.0.0.1";
+    section.port = old.port();
+    const faults::RunResult run = Run(section, 60);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
+                                             std::filesystem::canonical(work_.path()).string()));
+    std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
+    // A character beyond utf8's three bytes reaches a utf8 connection as a question mark
+    // (only the stand-in's server holds one: an old server cannot store it).
+    if (!GetParam().knows_utf8mb4) expected.replace(expected.find("👍"), 4, "?");
+    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) == expected);
+    const std::vector<std::string> sent = old.Statements();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "START TRANSACTION WITH CONSISTENT SNAPSHOT"),
+              sent.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MysqlOldServerTest,
+    ::testing::Values(OldServer{"MySQL55", {faults::RefusedReadOnlySnapshot()}, true},
+                      OldServer{"MySQL51",
+                                {faults::RefusedReadOnlySnapshot(),
+                                 faults::UnknownLockWaitTimeout(), faults::UnknownUtf8mb4()},
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A peer that answers one of the program's queries with fewer columns than it asked for
 // fails the run with the query named, before any row is read past its end.
 struct NarrowResult {

@@ -103,8 +103,8 @@ GRANT SELECT ON *.* TO 'druv_reader'@'127.0.0.1';
 GRANT SELECT ON *.* TO 'druv_reader'@'localhost';
 CREATE USER 'fixora_admin'@'localhost' IDENTIFIED BY '$admin_password';
 CREATE USER 'fixora_admin'@'127.0.0.1' IDENTIFIED BY '$admin_password';
-GRANT ALL ON *.* TO 'fixora_admin'@'localhost';
-GRANT ALL ON *.* TO 'fixora_admin'@'127.0.0.1';
+GRANT ALL ON *.* TO 'fixora_admin'@'localhost' WITH GRANT OPTION;
+GRANT ALL ON *.* TO 'fixora_admin'@'127.0.0.1' WITH GRANT OPTION;
 SQL
     { echo "SET sql_mode='STRICT_ALL_TABLES,NO_BACKSLASH_ESCAPES';"; cat "$fixtures/druv_schema.sql" "$fixtures/druv_fixture.sql"; } |
         mariadb --no-defaults --socket="$dir/s.sock" -uroot --default-character-set=utf8mb4 druv_fixture
