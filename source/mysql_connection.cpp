@@ -330,6 +330,12 @@ bool MysqlConnection::ExecuteUnless(const std::string& sql, unsigned int refusal
     FailTransfer(mysql_.get(), HostName, started, "Polecenie SQL \"" + sql + "\" nie powiodło się");
 }
 
+bool MysqlConnection::Answers() noexcept {
+    // The library reconnects on its own only when told to (MYSQL_OPT_RECONNECT), which
+    // this connection never is.
+    return mysql_ && mysql_ping(mysql_.get()) == 0;
+}
+
 bool MysqlConnection::LockForReading(const std::vector<std::string>& tables) {
     if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
     std::string sql = "LOCK TABLES ";

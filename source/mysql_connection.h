@@ -38,6 +38,9 @@ class MysqlConnection : public Connection {
     // Runs sql; false when the server refused it with the error refusal, which the caller
     // then works around. Any other failure throws.
     bool ExecuteUnless(const std::string& sql, unsigned int refusal);
+    // The connection still reaches the server (it may have closed it after its wait_timeout,
+    // or restarted). Asks nothing else and never connects again by itself.
+    bool Answers() noexcept;
     // LOCK TABLES ... READ of tables, until UNLOCK TABLES; false when the user may not lock
     // them. A table that another session holds past the lock wait fails as DRUV's lock.
     bool LockForReading(const std::vector<std::string>& tables);

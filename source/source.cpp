@@ -182,6 +182,8 @@ void Source::BindSource(const std::string& engine) {
 
 void Source::StartReadSnapshot(const std::vector<std::string>& tables) {
     if (SQLTransaction1.Database() == &MySQLConnection1) {
+        // Gone while the operator worked on the grid: the same section once more.
+        if (!MySQLConnection1.Answers()) MySQLConnection1.Open();
         SQLTransaction1.StartSnapshot(
             [&](Connection&) { return StartMysqlRead(MySQLConnection1, tables); });
     } else {

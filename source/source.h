@@ -83,6 +83,8 @@ class Source {
     bool RunFirstRow(const std::string& sql, int columns, const RowHandler& on_row);
 
     // Starts the read that ReadSnapshot holds, on the connection bound last, of tables.
+    // A MySQL connection that the server has dropped since (its wait_timeout, a restart)
+    // is opened again first with the same values: nothing has been read yet.
     void StartReadSnapshot(const std::vector<std::string>& tables);
 
   private:

@@ -133,6 +133,39 @@ INSTANTIATE_TEST_SUITE_P(Isolation, MysqlSnapshotTest,
                              return name;
                          });
 
+// The server drops the connection once it has been idle past its wait_timeout, while the
+// operator works on the grid: the export connects once more with the same section and
+// writes the whole file (a restarted server: tests/faults/mysql_server_stop_test.cpp).
+TEST_F(MysqlExportTest, ExportsAfterTheServerDroppedTheIdleConnection) {
+    const std::string wait_timeout =
+        test::QueryMariadbAdmin(server_, "select @@global.wait_timeout");
+    // Taken by a session when it connects: only ours gets it.
+    test::ExecuteMariadbAdmin(server_, "set global wait_timeout = 2");
+    struct Restore {
+        const test::MariadbServer& server;
+        const std::string& seconds;
+        ~Restore() { test::ExecuteMariadbAdmin(server, "set global wait_timeout = " + seconds); }
+    } restore{server_, wait_timeout};
+    Connect(ReaderValues(server_));
+    test::ExecuteMariadbAdmin(server_, "set global wait_timeout = " + wait_timeout);
+    std::string ours;
+    source_.RunFirstRow("select connection_id()", 1,
+                        [&](const SourceRow& row) { ours = row.text(0); });
+    // Until the server has closed it: at most 30 s.
+    bool dropped = false;
+    for (int i = 0; i < 1500 && !dropped; ++i) {
+        dropped = test::QueryMariadbAdmin(
+                      server_, "select count(*) from information_schema.processlist where id = " +
+                                   ours) == "0";
+        if (!dropped) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(dropped);
+    ASSERT_TRUE(test::Export(source_, statuses_, work_.path(), log_.function()));
+    EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
+              test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_EQ(log_.lines, test::kExportLog);
+}
+
 // MyISAM tables (the default engine before MySQL 5.5.5) have no snapshot: the export locks
 // them for reading, so that a save DRUV starts during it waits until the export has ended,
 // also one that failed part-way. A user who may not lock them exports as before.
