@@ -23,7 +23,8 @@ enum CustomersColumn : int {
     kEmail2,
     kPhone,
     kPhone2,
-    kDescription
+    kDescription,
+    kColumns  // their number
 };
 
 // First name, one space, surname: the space also when either part is empty.
@@ -79,7 +80,7 @@ void WriteCustomers(SectionContext& run) {
     ImportWriter& out = run.writer;
     run.PerformLog("Klienci...");
     out.Line(2, "<customers>");
-    run.source.RunQuery(kCustomersQuery, [&](const SourceRow& row) {
+    run.source.RunQuery(kCustomersQuery, kColumns, [&](const SourceRow& row) {
         // A tax number with at least one digit makes a business.
         const bool is_business = hasDigits(row.text(kNip));
         const bool has_company = !row.text(kCompany).empty();

@@ -6,7 +6,7 @@ namespace {
 constexpr const char* kEquipmentTypesQuery =
     "select iTypeId, sDescription, bVisible from typesconf";
 // The columns of kEquipmentTypesQuery.
-enum EquipmentTypesColumn : int { kTypeId, kDescription, kVisible };
+enum EquipmentTypesColumn : int { kTypeId, kDescription, kVisible, kColumns };
 
 }  // namespace
 
@@ -22,7 +22,7 @@ void WriteDictionaries(SectionContext& run) {
     out.Line(6, "<created_at></created_at>");
     out.Line(6, "<deleted_at></deleted_at>");
     out.Line(4, "</dictionary>");
-    run.source.RunQuery(kEquipmentTypesQuery, [&](const SourceRow& row) {
+    run.source.RunQuery(kEquipmentTypesQuery, kColumns, [&](const SourceRow& row) {
         out.Line(4, "<dictionary>");
         out.WriteEscapedElement(6, "id", row.text(kTypeId));
         out.Line(6, "<kind>order</kind>");

@@ -5,7 +5,7 @@ namespace {
 
 constexpr const char* kEmployeesQuery = "select iId, sUser, bActive, iAccessLevel from users";
 // The columns of kEmployeesQuery.
-enum EmployeesColumn : int { kId, kUser, kActive, kAccessLevel };
+enum EmployeesColumn : int { kId, kUser, kActive, kAccessLevel, kColumns };
 
 }  // namespace
 
@@ -13,7 +13,7 @@ void WriteEmployees(SectionContext& run) {
     ImportWriter& out = run.writer;
     run.PerformLog("Pracownicy...");
     out.Line(2, "<employees>");
-    run.source.RunQuery(kEmployeesQuery, [&](const SourceRow& row) {
+    run.source.RunQuery(kEmployeesQuery, kColumns, [&](const SourceRow& row) {
         out.Line(4, "<employee>");
         out.WriteEscapedElement(6, "id", row.text(kId));
         out.WriteEscapedElement(6, "name", row.text(kUser));

@@ -26,6 +26,11 @@ class PacedSink final : public ImportSink {
     const PulseFunction& pulse_;
 };
 
+// Every table that the sections below read, for the one read that holds them. A table
+// missing here fails the export on a MyISAM database ("was not locked with LOCK TABLES").
+const std::vector<std::string> kExportTables = {"version",    "users",   "clients", "typesconf",
+                                                "fieldsconf", "repairs", "hardware"};
+
 }  // namespace
 
 std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
@@ -63,7 +68,7 @@ void ExportInto(ImportSink& sink, Source& source, const StatusTable& statuses,
     {
         // One read for every section: an order's customer is in the same file even
         // when DRUV saves a new client and its repair in the middle of the export.
-        ReadSnapshot snapshot(source);
+        ReadSnapshot snapshot(source, kExportTables);
         WriteHeader(run);
         WriteEmployees(run);
         WriteCustomers(run);

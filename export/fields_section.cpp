@@ -5,14 +5,14 @@ namespace {
 
 constexpr const char* kFieldsQuery = "select sName, sValue, bRequired from fieldsconf";
 // The columns of kFieldsQuery.
-enum FieldsColumn : int { kName, kValue, kRequired };
+enum FieldsColumn : int { kName, kValue, kRequired, kColumns };
 
 }  // namespace
 
 void WriteFields(SectionContext& run) {
     ImportWriter& out = run.writer;
     out.Line(2, "<fields>");
-    run.source.RunQuery(kFieldsQuery, [&](const SourceRow& row) {
+    run.source.RunQuery(kFieldsQuery, kColumns, [&](const SourceRow& row) {
         // sField3 holds the serial number, exported with each order instead.
         if (row.text(kName) == "sField3") return;
         out.Line(4, "<field>");

@@ -5,7 +5,7 @@ namespace {
 
 constexpr const char* kVersionQuery = "select sVersion from version order by iDate desc limit 1";
 // The columns of kVersionQuery.
-enum VersionColumn : int { kVersion };
+enum VersionColumn : int { kVersion, kColumns };
 
 }  // namespace
 
@@ -17,7 +17,7 @@ void WriteHeader(SectionContext& run) {
     out.Line(4, "<import_app>fixora-druv-export</import_app>");
     out.Line(4, "<import_app_version>1</import_app_version>");
     out.Line(4, "<app>druv</app>");
-    run.source.RunFirstRow(kVersionQuery, [&](const SourceRow& row) {
+    run.source.RunFirstRow(kVersionQuery, kColumns, [&](const SourceRow& row) {
         run.PerformLog("Wersja bazy:" + std::string(row.text(kVersion)));
         out.WriteEscapedElement(4, "app_version", row.text(kVersion));
     });

@@ -45,7 +45,8 @@ enum OrdersColumn : int {
     kField14,
     kStatus,
     kStoreStatus,
-    kType
+    kType,
+    kColumns  // their number
 };
 
 struct CustomField {
@@ -170,7 +171,7 @@ void WriteOrders(SectionContext& run) {
 
     run.PerformLog("Naprawy sprzetu...");
     out.Line(2, "<orders>");
-    run.source.RunQuery(kOrdersQuery, [&](const SourceRow& row) {
+    run.source.RunQuery(kOrdersQuery, kColumns, [&](const SourceRow& row) {
         ++row_number;
         try {
             WriteOrder(out, row, run.statuses, field_blocks, started_at, date_column);

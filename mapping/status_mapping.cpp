@@ -28,7 +28,7 @@ constexpr std::array<Proposal, 7> kProposals = {{
 
 constexpr const char* kStatusesQuery = "select iStatusId, sDescription from statusesconf";
 // The columns of kStatusesQuery.
-enum StatusesColumn : int { kStatusId, kDescription };
+enum StatusesColumn : int { kStatusId, kDescription, kColumns };
 
 constexpr std::string_view kPickedUp = "110";
 constexpr std::string_view kNoMapping = "-1";
@@ -53,7 +53,7 @@ void PopulateStatusGrid(Source& source, StatusTable& table) {
     // An unknown DRUV id keeps the proposal of the row before it.
     std::string proposal_id;
     std::string proposal_caption;
-    source.RunQuery(kStatusesQuery, [&](const SourceRow& row) {
+    source.RunQuery(kStatusesQuery, kColumns, [&](const SourceRow& row) {
         const int r = table.AddRow();
         table.SetCell(StatusTable::kDruvId, r, std::string(row.text(kStatusId)));
         table.SetCell(StatusTable::kDruvName, r, std::string(row.text(kDescription)));

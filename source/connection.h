@@ -11,8 +11,17 @@ namespace fixora {
 class Cursor {
   public:
     virtual ~Cursor() = default;
+    // The number of columns of the result.
+    virtual int Columns() const = 0;
     // Moves to the next row and fills row; false at the end. Throws DatabaseError.
     virtual bool Next(SourceRow& row) = 0;
+};
+
+// How a read that spans many queries ends: by the statement that keeps it, or the one
+// that gives it up (a transaction's, or UNLOCK TABLES for tables locked instead).
+struct ReadEnding {
+    std::string commit = "COMMIT";
+    std::string rollback = "ROLLBACK";
 };
 
 // What the transaction and the query need of either engine's connection.

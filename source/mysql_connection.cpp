@@ -27,6 +27,7 @@ constexpr unsigned int kReadWriteTimeoutS = 30;
 constexpr unsigned int kLockWaitS = 5;
 constexpr unsigned int kLockWaitTimeout = 1205;        // ER_LOCK_WAIT_TIMEOUT
 constexpr unsigned int kUnknownSystemVariable = 1193;  // ER_UNKNOWN_SYSTEM_VARIABLE
+constexpr unsigned int kDatabaseAccessDenied = 1044;   // ER_DBACCESS_DENIED_ERROR
 // Login methods that never send the password itself; a server that asks for any other
 // (mysql_clear_password, dialog) is refused before the password leaves.
 constexpr const char* kAllowedLogins =
@@ -191,6 +192,8 @@ class MysqlCursor : public Cursor {
         digits_.resize(static_cast<std::size_t>(columns_));
     }
 
+    int Columns() const override { return columns_; }
+
     bool Next(SourceRow& row) override {
         const Clock::time_point started = Clock::now();
         MYSQL_ROW values = mysql_fetch_row(result_.get());
@@ -317,13 +320,32 @@ void MysqlConnection::Open() {
     mysql_ = std::move(mysql);
 }
 
-void MysqlConnection::Execute(const std::string& sql) {
+void MysqlConnection::Execute(const std::string& sql) { ExecuteUnless(sql, 0); }
+
+bool MysqlConnection::ExecuteUnless(const std::string& sql, unsigned int refusal) {
     if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
     const Clock::time_point started = Clock::now();
-    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) != 0) {
-        FailTransfer(mysql_.get(), HostName, started,
-                     "Polecenie SQL \"" + sql + "\" nie powiodło się");
-    }
+    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) == 0) return true;
+    if (refusal != 0 && mysql_errno(mysql_.get()) == refusal) return false;
+    FailTransfer(mysql_.get(), HostName, started, "Polecenie SQL \"" + sql + "\" nie powiodło się");
+}
+
+bool MysqlConnection::Answers() noexcept {
+    // The library reconnects on its own only when told to (MYSQL_OPT_RECONNECT), which
+    // this connection never is.
+    return mysql_ && mysql_ping(mysql_.get()) == 0;
+}
+
+bool MysqlConnection::LockForReading(const std::vector<std::string>& tables) {
+    if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
+    std::string sql = "LOCK TABLES ";
+    for (std::size_t i = 0; i < tables.size(); ++i) sql += (i ? ", " : "") + tables[i] + " READ";
+    const Clock::time_point started = Clock::now();
+    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) == 0) return true;
+    const unsigned int code = mysql_errno(mysql_.get());
+    if (code == kDatabaseAccessDenied) return false;
+    if (code == kLockWaitTimeout) FailLockedOf(tables);
+    FailTransfer(mysql_.get(), HostName, started, "Polecenie SQL \"" + sql + "\" nie powiodło się");
 }
 
 std::unique_ptr<Cursor> MysqlConnection::Select(const std::string& sql) {
@@ -342,8 +364,9 @@ std::unique_ptr<Cursor> MysqlConnection::Select(const std::string& sql) {
     return std::make_unique<MysqlCursor>(mysql_.get(), HostName, std::move(result));
 }
 
-void MysqlConnection::FailLocked(const std::string& sql) {
-    const std::vector<std::string> read = QueryTables(sql);
+void MysqlConnection::FailLocked(const std::string& sql) { FailLockedOf(QueryTables(sql)); }
+
+void MysqlConnection::FailLockedOf(const std::vector<std::string>& read) {
     // Of the query's tables, those some session holds now. The reader may only SELECT, so
     // the server's open-table list it may see is all there is to ask.
     std::vector<std::string> held;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "connection.h"
 
@@ -34,9 +35,20 @@ class MysqlConnection : public Connection {
     void Execute(const std::string& sql) override;
     std::unique_ptr<Cursor> Select(const std::string& sql) override;
 
+    // Runs sql; false when the server refused it with the error refusal, which the caller
+    // then works around. Any other failure throws.
+    bool ExecuteUnless(const std::string& sql, unsigned int refusal);
+    // The connection still reaches the server (it may have closed it after its wait_timeout,
+    // or restarted). Asks nothing else and never connects again by itself.
+    bool Answers() noexcept;
+    // LOCK TABLES ... READ of tables, until UNLOCK TABLES; false when the user may not lock
+    // them. A table that another session holds past the lock wait fails as DRUV's lock.
+    bool LockForReading(const std::vector<std::string>& tables);
+
   private:
     // The query waited for a table lock past the session's lock wait: names the table.
     [[noreturn]] void FailLocked(const std::string& sql);
+    [[noreturn]] void FailLockedOf(const std::vector<std::string>& read);
 
     MysqlHandle mysql_;
     std::string charset_;

@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "file_access.h"
 #include "file_paths.h"
+#include "mysql_read.h"
 #include "quote_briefly.h"
 #include "str_to_int32.h"
 #include "windows_1250.h"
@@ -34,22 +35,26 @@ void SqlTransaction::Commit() {
 
 void SqlTransaction::Rollback() noexcept {
     if (!active_ && !snapshot_) return;
+    const bool snapshot = snapshot_;
     active_ = false;
     snapshot_ = false;
+    // Only a snapshot ends otherwise than a cycle's transaction.
+    const std::string rollback = snapshot ? ending_.rollback : "ROLLBACK";
+    ending_ = ReadEnding();
     try {
-        if (connection_->IsOpen()) connection_->Execute("ROLLBACK");
+        if (connection_->IsOpen()) connection_->Execute(rollback);
     } catch (const Error&) {
         // A lost connection has already ended the transaction on the server.
     }
 }
 
-void SqlTransaction::StartSnapshot(const std::vector<std::string>& statements) {
+void SqlTransaction::StartSnapshot(const std::function<ReadEnding(Connection&)>& start) {
     if (!connection_) throw DatabaseError("Transakcja nie ma bazy danych");
     if (active_ || snapshot_) throw DatabaseError("Transakcja jest już aktywna");
     // Marked first, so that a failure part-way is rolled back like any other.
     snapshot_ = true;
     try {
-        for (const std::string& statement : statements) connection_->Execute(statement);
+        ending_ = start(*connection_);
     } catch (...) {
         Rollback();
         throw;
@@ -63,7 +68,8 @@ void SqlTransaction::CommitSnapshot() {
     if (active_) throw DatabaseError("Transakcja jest jeszcze aktywna");
     snapshot_ = false;
     try {
-        connection_->Execute("COMMIT");
+        connection_->Execute(ending_.commit);
+        ending_ = ReadEnding();
     } catch (...) {
         snapshot_ = true;
         Rollback();
@@ -174,47 +180,82 @@ void Source::BindSource(const std::string& engine) {
     SQLQuery1.Bind(connection);
 }
 
-void Source::StartReadSnapshot() {
+void Source::StartReadSnapshot(const std::vector<std::string>& tables) {
     if (SQLTransaction1.Database() == &MySQLConnection1) {
-        // The snapshot is consistent only under REPEATABLE READ, whatever the server's
-        // default; set for this one transaction.
-        SQLTransaction1.StartSnapshot({"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ",
-                                       "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"});
+        // Gone while the operator worked on the grid: the same section once more.
+        if (!MySQLConnection1.Answers()) MySQLConnection1.Open();
+        SQLTransaction1.StartSnapshot(
+            [&](Connection&) { return StartMysqlRead(MySQLConnection1, tables); });
     } else {
-        // Deferred: the first query takes the read lock, and it stays until the end.
-        SQLTransaction1.StartSnapshot({"BEGIN"});
+        SQLTransaction1.StartSnapshot([](Connection& connection) {
+            // Deferred: the first query takes the read lock, and it stays until the end.
+            connection.Execute("BEGIN");
+            return ReadEnding();
+        });
     }
 }
 
-ReadSnapshot::ReadSnapshot(Source& source) : source_(source) { source_.StartReadSnapshot(); }
+ReadSnapshot::ReadSnapshot(Source& source, const std::vector<std::string>& tables)
+    : source_(source) {
+    source_.StartReadSnapshot(tables);
+}
+
+namespace {
+
+// One cycle's transaction, as a scope: started when made, rolled back when left unless
+// Commit() ran, so that every way out of a failed cycle (a refused query, a failing
+// row, a lost connection) leaves no lock on DRUV's database and the next cycle starts
+// clean. The query is closed first either way: MySQL takes no statement while a
+// result is unread.
+class CycleTransaction {
+  public:
+    CycleTransaction(SqlTransaction& transaction, SqlQuery& query)
+        : transaction_(transaction), query_(query) {
+        transaction_.StartTransaction();
+    }
+    ~CycleTransaction() {
+        query_.Close();
+        if (!committed_) transaction_.Rollback();
+    }
+    CycleTransaction(const CycleTransaction&) = delete;
+    CycleTransaction& operator=(const CycleTransaction&) = delete;
+
+    void Commit() {
+        query_.Close();
+        transaction_.Commit();
+        committed_ = true;
+    }
+
+  private:
+    SqlTransaction& transaction_;
+    SqlQuery& query_;
+    bool committed_ = false;
+};
+
+}  // namespace
 
 template <typename Body>
-void Source::Cycle(const std::string& sql, Body&& body) {
+void Source::Cycle(const std::string& sql, int columns, Body&& body) {
     SQLQuery1.SQL = sql;
     // The cursor shapes the row on its first fetch: no column kinds carry over from the last query.
     row_ = SourceRow();
-    try {
-        SQLTransaction1.StartTransaction();
-        SQLQuery1.Open();
-        body();
-        SQLQuery1.Close();
-        SQLTransaction1.Commit();
-    } catch (...) {
-        SQLQuery1.Close();
-        SQLTransaction1.Rollback();
-        throw;
-    }
+    CycleTransaction transaction(SQLTransaction1, SQLQuery1);
+    SQLQuery1.Open();
+    // Checked once, so that every row may be read by the query's own column numbers.
+    CheckResultWidth(sql, columns, SQLQuery1.Columns());
+    body();
+    transaction.Commit();
 }
 
-void Source::RunQuery(const std::string& sql, const RowHandler& on_row) {
-    Cycle(sql, [&] {
+void Source::RunQuery(const std::string& sql, int columns, const RowHandler& on_row) {
+    Cycle(sql, columns, [&] {
         while (SQLQuery1.Next(row_)) on_row(row_);
     });
 }
 
-bool Source::RunFirstRow(const std::string& sql, const RowHandler& on_row) {
+bool Source::RunFirstRow(const std::string& sql, int columns, const RowHandler& on_row) {
     bool found = false;
-    Cycle(sql, [&] {
+    Cycle(sql, columns, [&] {
         if (SQLQuery1.Next(row_)) {
             found = true;
             on_row(row_);

@@ -27,15 +27,16 @@ class SqlTransaction {
     // Never throws: used on the way out of a failed cycle.
     void Rollback() noexcept;
 
-    // Runs statements, which start one transaction that the cycles until
-    // CommitSnapshot join.
-    void StartSnapshot(const std::vector<std::string>& statements);
+    // Runs start, which begins one read on the connection (a transaction, or table locks)
+    // that the cycles until CommitSnapshot join, and tells how it ends.
+    void StartSnapshot(const std::function<ReadEnding(Connection&)>& start);
     void CommitSnapshot();
 
   private:
     Connection* connection_ = nullptr;
     bool active_ = false;
     bool snapshot_ = false;
+    ReadEnding ending_;
 };
 
 // The one query, tied to the transaction.
@@ -46,6 +47,7 @@ class SqlQuery {
     void Bind(Connection* connection) { connection_ = connection; }
     void Open();
     bool Next(SourceRow& row) { return cursor_->Next(row); }
+    int Columns() const { return cursor_->Columns(); }
     void Close() noexcept { cursor_.reset(); }
     bool IsOpen() const { return cursor_ != nullptr; }
 
@@ -72,32 +74,36 @@ class Source {
     // Binds the transaction, then the query, to the engine's connection.
     void BindSource(const std::string& engine);
 
-    // Runs sql and calls on_row for every row, in the order the database gives them.
-    // On any failure the query is closed and the transaction rolled back, so no
-    // lock stays on DRUV's database and the next run starts clean.
-    void RunQuery(const std::string& sql, const RowHandler& on_row);
+    // Runs sql, whose select list has columns columns, and calls on_row for every row,
+    // in the order the database gives them. A result of another width fails before
+    // any row. On any failure the query is closed and the transaction rolled back, so
+    // no lock stays on DRUV's database and the next run starts clean.
+    void RunQuery(const std::string& sql, int columns, const RowHandler& on_row);
     // The same cycle for the first row only; false when there is none.
-    bool RunFirstRow(const std::string& sql, const RowHandler& on_row);
+    bool RunFirstRow(const std::string& sql, int columns, const RowHandler& on_row);
 
-    // Starts the read that ReadSnapshot holds, on the connection bound last.
-    void StartReadSnapshot();
+    // Starts the read that ReadSnapshot holds, on the connection bound last, of tables.
+    // A MySQL connection that the server has dropped since (its wait_timeout, a restart)
+    // is opened again first with the same values: nothing has been read yet.
+    void StartReadSnapshot(const std::vector<std::string>& tables);
 
   private:
     Connection* ConnectionFor(const std::string& engine);
     template <typename Body>
-    void Cycle(const std::string& sql, Body&& body);
+    void Cycle(const std::string& sql, int columns, Body&& body);
 
     SourceRow row_;
 };
 
-// One read of DRUV's database across many cycles: every cycle from its creation to
+// One read of DRUV's tables across many cycles: every cycle from its creation to
 // End() sees the data as they were at the first of them, whatever DRUV saves
 // meanwhile. SQLite: one read transaction, so a writer waits until it ends; MySQL:
-// one consistent snapshot (InnoDB tables only). Without End() (a failure on the way),
+// one consistent snapshot where every table is InnoDB, else the tables locked for
+// reading, so DRUV's saves wait (mysql_read.h). Without End() (a failure on the way),
 // the transaction is rolled back, so no transaction or lock outlives the object.
 class ReadSnapshot {
   public:
-    explicit ReadSnapshot(Source& source);
+    ReadSnapshot(Source& source, const std::vector<std::string>& tables);
     ~ReadSnapshot() { source_.SQLTransaction1.Rollback(); }
     ReadSnapshot(const ReadSnapshot&) = delete;
     ReadSnapshot& operator=(const ReadSnapshot&) = delete;

@@ -1,8 +1,19 @@
 #include "source_row.h"
 
+#include <string>
+
+#include "errors.h"
 #include "str_to_int32.h"
 
 namespace fixora {
+
+void CheckResultWidth(std::string_view sql, int asked, int got) {
+    if (got == asked) return;
+    throw DatabaseError("Zapytanie \"" + std::string(sql) + "\" zwróciło kolumn: " +
+                        std::to_string(got) + ", a powinno: " + std::to_string(asked) +
+                        ". Baza danych nie odpowiada jak baza DRUV: sprawdź, czy sekcja w "
+                        "config.ini wskazuje serwer i bazę DRUV");
+}
 
 std::int32_t SourceRow::integer(int i) const {
     const std::string_view value = text(i);

@@ -8,6 +8,11 @@ namespace fixora {
 
 // The current row of a query. Values are views into the database library's
 // buffers: valid until the query moves to the next row.
+// A server that answers one of the program's queries with another number of columns than
+// its select list has is not the DRUV database it should be (or no MySQL server at all):
+// fails with the query named.
+void CheckResultWidth(std::string_view sql, int asked, int got);
+
 class SourceRow {
   public:
     // Column i of the select list, counted from 0, as text: integers in decimal,

@@ -120,6 +120,8 @@ class SqliteCursor : public Cursor {
         digits_.resize(static_cast<std::size_t>(columns_));
     }
 
+    int Columns() const override { return columns_; }
+
     bool Next(SourceRow& row) override {
         const int rc = sqlite3_step(statement_.get());
         if (rc == SQLITE_DONE) return false;

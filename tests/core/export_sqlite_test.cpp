@@ -194,13 +194,13 @@ TEST(SourceRowTest, ColumnKindsFollowEachQuery) {
     Source source;
     test::OpenSqlite(source, druv.path());
     int rows = 0;
-    source.RunQuery("select n from a", [&](const SourceRow& row) {
+    source.RunQuery("select n from a", 1, [&](const SourceRow& row) {
         EXPECT_EQ(row.integer(0), 0);
         ++rows;
     });
     // Each query's one row arrived: a handler never called would check nothing.
     EXPECT_EQ(rows, 1);
-    source.RunQuery("select t from b", [&](const SourceRow& row) {
+    source.RunQuery("select t from b", 1, [&](const SourceRow& row) {
         EXPECT_THROW(row.integer(0), ConversionError);
         ++rows;
     });

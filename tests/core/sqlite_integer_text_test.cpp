@@ -25,7 +25,7 @@ TEST(SqliteIntegerTextTest, ReadsAsSqlitesOwnText) {
     Source source;
     test::OpenSqlite(source, druv.path());
     std::vector<std::string> read;
-    source.RunQuery("select n, t from a order by k", [&](const SourceRow& row) {
+    source.RunQuery("select n, t from a order by k", 2, [&](const SourceRow& row) {
         // The text column is SQLite's own rendering of the same literal.
         EXPECT_EQ(row.text(0), row.text(1));
         read.emplace_back(row.text(0));

@@ -17,6 +17,8 @@ inline bool Valid(Socket socket) { return socket >= 0; }
 // A TCP socket on 127.0.0.1, at a port the system picks, listening or only bound; its
 // port number in port. Throws when it cannot be set up.
 Socket BindLoopback(bool listening, std::string& port);
+// A connection to 127.0.0.1 at port (a server of the tests), or kNoSocket.
+Socket ConnectLoopback(const std::string& port);
 // A client waits (a listener), or bytes or the end of the stream (a connection), within
 // timeout_ms.
 bool Readable(Socket socket, int timeout_ms);

@@ -26,6 +26,19 @@ Socket BindLoopback(bool listening, std::string& port) {
     return fd;
 }
 
+Socket ConnectLoopback(const std::string& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port)));
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (fd >= 0) ::close(fd);
+        return kNoSocket;
+    }
+    return fd;
+}
+
 bool Readable(Socket socket, int timeout_ms) {
     pollfd waiting{static_cast<int>(socket), POLLIN, 0};
     return ::poll(&waiting, 1, timeout_ms) == 1;

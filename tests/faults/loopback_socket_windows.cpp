@@ -10,14 +10,18 @@ namespace {
 
 SOCKET Native(Socket socket) { return static_cast<SOCKET>(socket); }
 
-}  // namespace
-
-Socket BindLoopback(bool listening, std::string& port) {
+bool Started() {
     static const bool started = [] {
         WSADATA data;
         return WSAStartup(MAKEWORD(2, 2), &data) == 0;
     }();
-    const SOCKET fd = started ? ::socket(AF_INET, SOCK_STREAM, 0) : INVALID_SOCKET;
+    return started;
+}
+
+}  // namespace
+
+Socket BindLoopback(bool listening, std::string& port) {
+    const SOCKET fd = Started() ? ::socket(AF_INET, SOCK_STREAM, 0) : INVALID_SOCKET;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -29,6 +33,20 @@ Socket BindLoopback(bool listening, std::string& port) {
         throw std::runtime_error("cannot set up a loopback port");
     }
     port = std::to_string(ntohs(address.sin_port));
+    return static_cast<Socket>(fd);
+}
+
+Socket ConnectLoopback(const std::string& port) {
+    const SOCKET fd = Started() ? ::socket(AF_INET, SOCK_STREAM, 0) : INVALID_SOCKET;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<u_short>(std::stoi(port)));
+    if (fd == INVALID_SOCKET ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (fd != INVALID_SOCKET) closesocket(fd);
+        return kNoSocket;
+    }
     return static_cast<Socket>(fd);
 }
 

@@ -3,6 +3,7 @@
 // exports everything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "mariadb_server.h"
 #include "mysql_fault_support.h"
 #include "mysql_fault_test.h"
+#include "server_stand_in.h"
 #include "source.h"
 #include "temporary_folder.h"
 
@@ -41,7 +43,9 @@ using faults::Readable;
 using faults::ReaderSection;
 using faults::Receive;
 using faults::Send;
+using faults::ServerStandIn;
 using faults::Socket;
+using faults::StatementRule;
 using faults::TricklingServer;
 using faults::Valid;
 
@@ -265,7 +269,7 @@ TEST_F(MysqlFaultTest, FailedCycleLeavesNoTransactionOnTheServer) {
     source.OpenSource("MySQL", values);
     source.BindSource("MySQL");
     std::string connection_id;
-    source.RunFirstRow("select connection_id()",
+    source.RunFirstRow("select connection_id()", 1,
                        [&](const SourceRow& row) { connection_id = row.text(0); });
     faults::AdminConnection admin(server_);
     const std::string ours =
@@ -277,7 +281,7 @@ TEST_F(MysqlFaultTest, FailedCycleLeavesNoTransactionOnTheServer) {
         return admin.Scalar(ours);
     };
     std::string during;
-    EXPECT_THROW(source.RunQuery("select iId, sComment from repairs",
+    EXPECT_THROW(source.RunQuery("select iId, sComment from repairs", 2,
                                  [&](const SourceRow&) {
                                      during = transactions();
                                      throw ConversionError("stops part-way");
@@ -378,6 +382,97 @@ INSTANTIATE_TEST_SUITE_P(Faults, MysqlLockedTableTest,
                          ::testing::Values(LockedTable{"clients", 4}, LockedTable{"repairs", 6},
                                            LockedTable{"hardware", 6}),
                          [](const auto& info) { return std::string(info.param.table); });
+
+// A server older than the snapshot's READ ONLY (MySQL before 5.6.5, MariaDB before 10.0)
+// refuses it as a syntax error: the export takes the snapshot without it. MySQL 5.1 knows
+// neither utf8mb4 nor lock_wait_timeout either, and exports in utf8.
+struct OldServer {
+    const char* name;
+    std::vector<StatementRule> rules;
+    bool knows_utf8mb4;
+};
+
+void PrintTo(const OldServer& c, std::ostream* os) { *os << c.name; }
+
+class MysqlOldServerTest : public MysqlFaultTest,
+                           public ::testing::WithParamInterface<OldServer> {};
+
+TEST_P(MysqlOldServerTest, ExportsFromOneSnapshot) {
+    const ServerStandIn old(server_.port, GetParam().rules, GetParam().knows_utf8mb4);
+    MysqlSection section = ReaderSection(server_);
+    section.hostname = "127.0.0.1";
+    section.port = old.port();
+    const faults::RunResult run = Run(section, 60);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
+                                             std::filesystem::canonical(work_.path()).string()));
+    std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
+    // A character beyond utf8's three bytes reaches a utf8 connection as a question mark
+    // (only the stand-in's server holds one: an old server cannot store it).
+    if (!GetParam().knows_utf8mb4) expected.replace(expected.find("👍"), 4, "?");
+    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) == expected);
+    const std::vector<std::string> sent = old.Statements();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "START TRANSACTION WITH CONSISTENT SNAPSHOT"),
+              sent.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MysqlOldServerTest,
+    ::testing::Values(OldServer{"MySQL55", {faults::RefusedReadOnlySnapshot()}, true},
+                      OldServer{"MySQL51",
+                                {faults::RefusedReadOnlySnapshot(),
+                                 faults::UnknownLockWaitTimeout(), faults::UnknownUtf8mb4()},
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A peer that answers one of the program's queries with fewer columns than it asked for
+// fails the run with the query named, before any row is read past its end.
+struct NarrowResult {
+    const char* name;
+    StatementRule rule;
+    bool in_export;      // the export's query, else the status grid's
+    std::string query;   // how the message names it, from its start
+    std::string counts;  // the columns it gave and those it asked for
+};
+
+void PrintTo(const NarrowResult& c, std::ostream* os) { *os << c.name; }
+
+class MysqlNarrowResultTest : public MysqlFaultTest,
+                              public ::testing::WithParamInterface<NarrowResult> {};
+
+TEST_P(MysqlNarrowResultTest, NamesTheQuery) {
+    const ServerStandIn narrow(server_.port, {GetParam().rule});
+    MysqlSection section = ReaderSection(server_);
+    section.hostname = "127.0.0.1";
+    section.port = narrow.port();
+    const faults::RunResult run = Run(section, 60);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> connect = test::ConnectLog("db_0", "Serwer", "MySQL");
+    EXPECT_EQ(run.lines(),
+              GetParam().in_export ? test::Concat(connect, test::kExportLog) : connect);
+    EXPECT_EQ(run.err.rfind("Zapytanie \"" + GetParam().query, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("\" zwróciło kolumn: " + GetParam().counts +
+                           ". Baza danych nie odpowiada jak baza DRUV: sprawdź, czy sekcja w "
+                           "config.ini wskazuje serwer i bazę DRUV\n"),
+              std::string::npos)
+        << run.err;
+    ExpectWorkingFolderAsBefore();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MysqlNarrowResultTest,
+    ::testing::Values(
+        NarrowResult{"StatusGrid",
+                     {"from statusesconf", 0, "", "", "select iStatusId from statusesconf"},
+                     false,
+                     "select iStatusId, sDescription from statusesconf",
+                     "1, a powinno: 2"},
+        NarrowResult{"Orders",
+                     {"left join hardware", 0, "", "", "select repairs.iId, sNum from repairs"},
+                     true,
+                     "select repairs.iId, sNum, iAddDate, iEndDate,",
+                     "2, a powinno: 30"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace fixora

@@ -4,26 +4,25 @@
 # password and SELECT rights only. Never touches a system-wide server.
 #   server.sh start STATE_FILE FIXTURES_DIR
 #   server.sh stop STATE_FILE
+#   server.sh restart STATE_FILE   (the same server again: its data, port and users)
 # STATE_FILE receives the connection values as shell assignments (mode 600).
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 start STATE_FILE FIXTURES_DIR | stop STATE_FILE" >&2
+    echo "usage: $0 start STATE_FILE FIXTURES_DIR | stop STATE_FILE | restart STATE_FILE" >&2
     exit 2
 }
 
 command=${1:-}
 case "$command" in
     start) [ $# -eq 3 ] || usage ;;
-    stop) [ $# -eq 2 ] || usage ;;
+    stop | restart) [ $# -eq 2 ] || usage ;;
     *) usage ;;
 esac
 state_file=$2
 
-stop() {
-    [ -f "$state_file" ] || return 0
-    # shellcheck disable=SC1090
-    . "$state_file"
+# Ends the server process, and leaves its data.
+end_server() {
     if [ -n "${MARIADB_PID:-}" ] && kill -0 "$MARIADB_PID" 2>/dev/null; then
         # A test may have left it stopped (SIGSTOP): it must run to shut down.
         kill -CONT "$MARIADB_PID" 2>/dev/null || true
@@ -34,6 +33,13 @@ stop() {
         done
         kill -9 "$MARIADB_PID" 2>/dev/null || true
     fi
+}
+
+stop() {
+    [ -f "$state_file" ] || return 0
+    # shellcheck disable=SC1090
+    . "$state_file"
+    end_server
     [ -n "${MARIADB_DIR:-}" ] && rm -rf "$MARIADB_DIR"
     rm -f "$state_file"
 }
@@ -47,6 +53,35 @@ free_port() {
         fi
     done
     return 1
+}
+
+# The server on folder $1 and port $2, in the background.
+run_server() {
+    local as_user=()
+    [ "$(id -u)" = 0 ] && as_user=(--user=root)
+    mariadbd --no-defaults --datadir="$1/data" --tmpdir="$1/tmp" "${as_user[@]}" --socket="$1/s.sock" \
+        --port="$2" --bind-address=127.0.0.1 --pid-file="$1/mariadbd.pid" \
+        --log-error="$1/error.log" --skip-log-bin --innodb-buffer-pool-size=256M \
+        --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci >"$1/mariadbd.out" 2>&1 &
+}
+
+# Until the server on folder $1, process $2, answers on its socket.
+await_server() {
+    for _ in $(seq 1 300); do
+        [ -S "$1/s.sock" ] && mariadb --no-defaults --socket="$1/s.sock" -uroot -e 'select 1' >/dev/null 2>&1 && return 0
+        kill -0 "$2" 2>/dev/null || { cat "$1/error.log" >&2; stop; exit 1; }
+        sleep 0.1
+    done
+}
+
+restart() {
+    # shellcheck disable=SC1090
+    . "$state_file"
+    end_server
+    run_server "$MARIADB_DIR" "$MARIADB_PORT"
+    local pid=$!
+    sed -i "s/^MARIADB_PID=.*/MARIADB_PID=$pid/" "$state_file"
+    await_server "$MARIADB_DIR" "$pid"
 }
 
 start() {
@@ -72,10 +107,7 @@ start() {
     mariadb-install-db --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" "${as_user[@]}" \
         --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 ||
         { cat "$dir/install.log" >&2; stop; exit 1; }
-    mariadbd --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" "${as_user[@]}" --socket="$dir/s.sock" \
-        --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mariadbd.pid" \
-        --log-error="$dir/error.log" --skip-log-bin --innodb-buffer-pool-size=256M \
-        --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci >"$dir/mariadbd.out" 2>&1 &
+    run_server "$dir" "$port"
     local pid=$!
     umask 077
     cat >"$state_file" <<STATE
@@ -90,11 +122,7 @@ MARIADB_ADMIN_USER=fixora_admin
 MARIADB_ADMIN_PASSWORD=$admin_password
 MARIADB_DATABASE=druv_fixture
 STATE
-    for _ in $(seq 1 300); do
-        [ -S "$dir/s.sock" ] && mariadb --no-defaults --socket="$dir/s.sock" -uroot -e 'select 1' >/dev/null 2>&1 && break
-        kill -0 "$pid" 2>/dev/null || { cat "$dir/error.log" >&2; stop; exit 1; }
-        sleep 0.1
-    done
+    await_server "$dir" "$pid"
     mariadb --no-defaults --socket="$dir/s.sock" -uroot <<SQL
 CREATE DATABASE druv_fixture CHARACTER SET utf8mb4;
 CREATE USER 'druv_reader'@'127.0.0.1' IDENTIFIED BY '$password';
@@ -103,8 +131,8 @@ GRANT SELECT ON *.* TO 'druv_reader'@'127.0.0.1';
 GRANT SELECT ON *.* TO 'druv_reader'@'localhost';
 CREATE USER 'fixora_admin'@'localhost' IDENTIFIED BY '$admin_password';
 CREATE USER 'fixora_admin'@'127.0.0.1' IDENTIFIED BY '$admin_password';
-GRANT ALL ON *.* TO 'fixora_admin'@'localhost';
-GRANT ALL ON *.* TO 'fixora_admin'@'127.0.0.1';
+GRANT ALL ON *.* TO 'fixora_admin'@'localhost' WITH GRANT OPTION;
+GRANT ALL ON *.* TO 'fixora_admin'@'127.0.0.1' WITH GRANT OPTION;
 SQL
     { echo "SET sql_mode='STRICT_ALL_TABLES,NO_BACKSLASH_ESCAPES';"; cat "$fixtures/druv_schema.sql" "$fixtures/druv_fixture.sql"; } |
         mariadb --no-defaults --socket="$dir/s.sock" -uroot --default-character-set=utf8mb4 druv_fixture
@@ -113,4 +141,5 @@ SQL
 case "$command" in
     start) start "$@" ;;
     stop) stop ;;
+    restart) restart ;;
 esac

@@ -45,10 +45,14 @@ struct MysqlCloser {
 
 }  // namespace
 
-void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql) {
+namespace {
+
+using MysqlOwner = std::unique_ptr<MYSQL, MysqlCloser>;
+
+MysqlOwner ConnectAdmin(const MariadbServer& server) {
     // Over TCP on 127.0.0.1, as the Windows test programs (under Wine) reach the server
     // too: no client program and no unix socket needed.
-    const std::unique_ptr<MYSQL, MysqlCloser> mysql(mysql_init(nullptr));
+    MysqlOwner mysql(mysql_init(nullptr));
     if (!mysql) throw std::runtime_error("mysql_init failed");
     mysql_options(mysql.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const unsigned port = static_cast<unsigned>(std::stoul(server.port));
@@ -56,6 +60,13 @@ void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql) {
                             server.admin_password.c_str(), nullptr, port, nullptr,
                             CLIENT_MULTI_STATEMENTS))
         throw std::runtime_error(std::string("mariadb admin connect: ") + mysql_error(mysql.get()));
+    return mysql;
+}
+
+}  // namespace
+
+void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql) {
+    const MysqlOwner mysql = ConnectAdmin(server);
     // Every statement's result read, so that a failing one later in the text is seen.
     int status = mysql_query(mysql.get(), sql.c_str());
     while (status == 0) {
@@ -64,6 +75,16 @@ void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql) {
     }
     if (status > 0)
         throw std::runtime_error(std::string("mariadb failed: ") + mysql_error(mysql.get()));
+}
+
+std::string QueryMariadbAdmin(const MariadbServer& server, const std::string& sql) {
+    const MysqlOwner mysql = ConnectAdmin(server);
+    if (mysql_query(mysql.get(), sql.c_str()) != 0)
+        throw std::runtime_error(std::string("mariadb failed: ") + mysql_error(mysql.get()));
+    const std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(mysql_store_result(mysql.get()),
+                                                                  mysql_free_result);
+    MYSQL_ROW row = result ? mysql_fetch_row(result.get()) : nullptr;
+    return row && row[0] ? row[0] : "";
 }
 
 }  // namespace fixora::test

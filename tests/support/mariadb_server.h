@@ -21,5 +21,7 @@ struct MariadbServer {
 MariadbServer LoadMariadbServer(const char* variable = "FIXORA_MARIADB_STATE");
 // Runs SQL (one or more statements) as the server's administrator (test set-up only).
 void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql);
+// The first value of one query's result as the administrator, or "" for none.
+std::string QueryMariadbAdmin(const MariadbServer& server, const std::string& sql);
 
 }  // namespace fixora::test
