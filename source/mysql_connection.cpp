@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "errors.h"
@@ -91,6 +92,35 @@ bool AwaitWithin(MYSQL* mysql, int status, Clock::time_point deadline, Continue&
                         std::to_string(kConnectTimeoutS) + " s: " + mysql_error(mysql) + " (" +
                         std::to_string(mysql_errno(mysql)) + ")");
 }
+
+// The steps of one connect, each a call of the library's non-blocking API, under one
+// deadline.
+class ConnectSteps {
+  public:
+    ConnectSteps(MYSQL* mysql, const std::string& host, Clock::time_point deadline)
+        : mysql_(mysql), host_(host), deadline_(deadline) {}
+
+    // Runs one call, its _start and _cont functions, to its end. True when it succeeded;
+    // false when it failed in time, the library's error then telling why. A call that
+    // the deadline ended fails with the deadline's error. failed: the call's result
+    // until it succeeds.
+    template <typename Result, typename... Args>
+    bool Succeed(int (*start)(Result*, MYSQL*, Args...), int (*resume)(Result*, MYSQL*, int),
+                 Result failed, std::type_identity_t<Args>... args) const {
+        Result result = failed;
+        const int status = start(&result, mysql_, args...);
+        const bool late = AwaitWithin(mysql_, status, deadline_,
+                                      [&](int events) { return resume(&result, mysql_, events); });
+        if (result != failed) return true;
+        if (late) FailLate(mysql_, host_);
+        return false;
+    }
+
+  private:
+    MYSQL* mysql_;
+    const std::string& host_;
+    Clock::time_point deadline_;
+};
 
 std::string LibraryError(MYSQL* mysql) {
     return std::string(mysql_error(mysql)) + " (" + std::to_string(mysql_errno(mysql)) + ")";
@@ -259,16 +289,11 @@ void MysqlConnection::Open() {
     }
 
     // One deadline for the connect, the login and the two statements after it.
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kConnectTimeoutS);
-    MYSQL* connected = nullptr;
-    int status =
-        mysql_real_connect_start(&connected, mysql.get(), HostName.c_str(), UserName.c_str(),
-                                 Password.c_str(), nullptr, Port, nullptr, 0);
-    bool late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
-        return mysql_real_connect_cont(&connected, mysql.get(), events);
-    });
-    if (!connected) {
-        if (late) FailLate(mysql.get(), HostName);
+    const ConnectSteps steps(mysql.get(), HostName,
+                             Clock::now() + std::chrono::seconds(kConnectTimeoutS));
+    if (!steps.Succeed(mysql_real_connect_start, mysql_real_connect_cont,
+                       static_cast<MYSQL*>(nullptr), HostName.c_str(), UserName.c_str(),
+                       Password.c_str(), nullptr, Port, nullptr, 0)) {
         if (mysql_errno(mysql.get()) == CR_PLUGIN_NOT_ALLOWED) {
             // The library's own text names the method from a buffer it has reused by then.
             throw DatabaseError("Serwer MySQL \"" + HostName +
@@ -279,39 +304,23 @@ void MysqlConnection::Open() {
         Fail(mysql.get(), "Nie można połączyć się z serwerem MySQL \"" + HostName + "\"");
     }
     // utf8mb4 keeps 4-byte characters such as emoji; older servers only know utf8.
-    int failed = 0;
+    bool charset_set = false;
     for (const char* charset : {"utf8mb4", "utf8"}) {
-        // Set by the library only when the step ends.
-        failed = 1;
-        status = mysql_set_character_set_start(&failed, mysql.get(), charset);
-        late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
-            return mysql_set_character_set_cont(&failed, mysql.get(), events);
-        });
-        if (late && failed) FailLate(mysql.get(), HostName);
-        if (!failed) {
+        charset_set =
+            steps.Succeed(mysql_set_character_set_start, mysql_set_character_set_cont, 1, charset);
+        if (charset_set) {
             charset_ = charset;
             break;
         }
     }
-    if (failed) Fail(mysql.get(), "Nie można ustawić zestawu znaków połączenia MySQL");
-    failed = 1;
-    status = mysql_select_db_start(&failed, mysql.get(), DatabaseName.c_str());
-    late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
-        return mysql_select_db_cont(&failed, mysql.get(), events);
-    });
-    if (failed) {
-        if (late) FailLate(mysql.get(), HostName);
+    if (!charset_set) Fail(mysql.get(), "Nie można ustawić zestawu znaków połączenia MySQL");
+    if (!steps.Succeed(mysql_select_db_start, mysql_select_db_cont, 1, DatabaseName.c_str()))
         Fail(mysql.get(), "Nie można otworzyć bazy MySQL \"" + DatabaseName + "\"");
-    }
     const std::string lock_wait = "SET SESSION lock_wait_timeout=" + std::to_string(kLockWaitS);
-    failed = 1;
-    status = mysql_real_query_start(&failed, mysql.get(), lock_wait.data(), lock_wait.size());
-    late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
-        return mysql_real_query_cont(&failed, mysql.get(), events);
-    });
     // A server older than MySQL 5.5 has no such setting: it then waits as it always did.
-    if (failed && mysql_errno(mysql.get()) != kUnknownSystemVariable) {
-        if (late) FailLate(mysql.get(), HostName);
+    if (!steps.Succeed(mysql_real_query_start, mysql_real_query_cont, 1, lock_wait.data(),
+                       lock_wait.size()) &&
+        mysql_errno(mysql.get()) != kUnknownSystemVariable) {
         Fail(mysql.get(), "Polecenie SQL \"" + lock_wait + "\" nie powiodło się");
     }
     mysql_ = std::move(mysql);
