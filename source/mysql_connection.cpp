@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "errors.h"
@@ -28,10 +29,17 @@ constexpr unsigned int kLockWaitS = 5;
 constexpr unsigned int kLockWaitTimeout = 1205;        // ER_LOCK_WAIT_TIMEOUT
 constexpr unsigned int kUnknownSystemVariable = 1193;  // ER_UNKNOWN_SYSTEM_VARIABLE
 constexpr unsigned int kDatabaseAccessDenied = 1044;   // ER_DBACCESS_DENIED_ERROR
+constexpr unsigned int kAccessDenied = 1045;           // ER_ACCESS_DENIED_ERROR
+constexpr unsigned int kUnknownDatabase = 1049;        // ER_BAD_DB_ERROR
 // Login methods that never send the password itself; a server that asks for any other
-// (mysql_clear_password, dialog) is refused before the password leaves.
+// (mysql_clear_password, dialog, mysql_old_password) is refused before the password leaves.
 constexpr const char* kAllowedLogins =
     "mysql_native_password,caching_sha2_password,client_ed25519,sha256_password";
+// Until TLS is known to be up, only those that need nothing but the server's challenge:
+// the full login of caching_sha2_password and sha256_password ask the server for its RSA
+// key and send the password encrypted with whatever key comes back (the library has no
+// option against it), and, with TLS asked for but not offered, send it as it stands.
+constexpr const char* kLoginsWithoutTls = "mysql_native_password,client_ed25519";
 
 using Clock = std::chrono::steady_clock;
 
@@ -93,12 +101,54 @@ bool AwaitWithin(MYSQL* mysql, int status, Clock::time_point deadline, Continue&
                         std::to_string(mysql_errno(mysql)) + ")");
 }
 
+// What the server's greeting offered (CLIENT_SSL, CLIENT_PLUGIN_AUTH); the library keeps it
+// after a failed connect too.
+unsigned long ServerCapabilities(MYSQL* mysql) {
+    unsigned long capabilities = 0;
+    mariadb_get_infov(mysql, MARIADB_CONNECTION_SERVER_CAPABILITIES, &capabilities);
+    return capabilities;
+}
+
+// The steps of one connect, each a call of the library's non-blocking API, under one
+// deadline.
+class ConnectSteps {
+  public:
+    ConnectSteps(MYSQL* mysql, const std::string& host, Clock::time_point deadline)
+        : mysql_(mysql), host_(host), deadline_(deadline) {}
+
+    // Runs one call, its _start and _cont functions, to its end. True when it succeeded;
+    // false when it failed in time, the library's error then telling why. A call that
+    // the deadline ended fails with the deadline's error. failed: the call's result
+    // until it succeeds.
+    template <typename Result, typename... Args>
+    bool Succeed(int (*start)(Result*, MYSQL*, Args...), int (*resume)(Result*, MYSQL*, int),
+                 Result failed, std::type_identity_t<Args>... args) const {
+        Result result = failed;
+        const int status = start(&result, mysql_, args...);
+        const bool late = AwaitWithin(mysql_, status, deadline_,
+                                      [&](int events) { return resume(&result, mysql_, events); });
+        if (result != failed) return true;
+        if (late) FailLate(mysql_, host_);
+        return false;
+    }
+
+  private:
+    MYSQL* mysql_;
+    const std::string& host_;
+    Clock::time_point deadline_;
+};
+
 std::string LibraryError(MYSQL* mysql) {
     return std::string(mysql_error(mysql)) + " (" + std::to_string(mysql_errno(mysql)) + ")";
 }
 
 [[noreturn]] void Fail(MYSQL* mysql, const std::string& context) {
     throw DatabaseError(context + ": " + LibraryError(mysql));
+}
+
+// What the operator should check, then the library's own text and code.
+[[noreturn]] void Advise(MYSQL* mysql, const std::string& what) {
+    throw DatabaseError(what + " (" + LibraryError(mysql) + ")");
 }
 
 // A call on the connection that failed after started: a connection lost only once the
@@ -239,6 +289,49 @@ void MysqlConnection::Open() {
     if (DatabaseName.empty())
         throw DatabaseError("Nie podano nazwy bazy danych dla połączenia MySQL");
 
+    // One deadline for the connect, the login and the two statements after it.
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kConnectTimeoutS);
+    MysqlHandle mysql = NewHandle(true, kLoginsWithoutTls);
+    bool connected = Connect(mysql.get(), deadline);
+    if (!connected && mysql_errno(mysql.get()) == CR_PLUGIN_NOT_ALLOWED &&
+        ServerCapabilities(mysql.get()) & CLIENT_SSL) {
+        // Refused over TLS: there every allowed method may log in.
+        mysql = NewHandle(true, kAllowedLogins);
+        connected = Connect(mysql.get(), deadline);
+    } else if (!connected && mysql_errno(mysql.get()) == CR_SSL_CONNECTION_ERROR) {
+        // A TLS the library refuses (an old server's TLS 1.0 only): as before TLS.
+        mysql = NewHandle(false, kLoginsWithoutTls);
+        connected = Connect(mysql.get(), deadline);
+    }
+    if (!connected) FailConnect(mysql.get());
+    const ConnectSteps steps(mysql.get(), HostName, deadline);
+    // utf8mb4 keeps 4-byte characters such as emoji; older servers only know utf8.
+    bool charset_set = false;
+    for (const char* charset : {"utf8mb4", "utf8"}) {
+        charset_set =
+            steps.Succeed(mysql_set_character_set_start, mysql_set_character_set_cont, 1, charset);
+        if (charset_set) {
+            charset_ = charset;
+            break;
+        }
+    }
+    if (!charset_set) Fail(mysql.get(), "Nie można ustawić zestawu znaków połączenia MySQL");
+    if (!steps.Succeed(mysql_select_db_start, mysql_select_db_cont, 1, DatabaseName.c_str())) {
+        const unsigned int code = mysql_errno(mysql.get());
+        if (code == kUnknownDatabase || code == kDatabaseAccessDenied) FailConnect(mysql.get());
+        Fail(mysql.get(), "Nie można otworzyć bazy MySQL \"" + DatabaseName + "\"");
+    }
+    const std::string lock_wait = "SET SESSION lock_wait_timeout=" + std::to_string(kLockWaitS);
+    // A server older than MySQL 5.5 has no such setting: it then waits as it always did.
+    if (!steps.Succeed(mysql_real_query_start, mysql_real_query_cont, 1, lock_wait.data(),
+                       lock_wait.size()) &&
+        mysql_errno(mysql.get()) != kUnknownSystemVariable) {
+        Fail(mysql.get(), "Polecenie SQL \"" + lock_wait + "\" nie powiodło się");
+    }
+    mysql_ = std::move(mysql);
+}
+
+MysqlHandle MysqlConnection::NewHandle(bool tls, const char* logins) const {
     MysqlHandle mysql(mysql_init(nullptr));
     if (!mysql) throw DatabaseError("Nie można uruchomić biblioteki klienta MySQL: brak pamięci");
     const unsigned int connect_timeout = kConnectTimeoutS;
@@ -247,77 +340,92 @@ void MysqlConnection::Open() {
     // TCP to the host and port of the section, as on Windows: for "localhost" the library
     // would otherwise take its default unix socket and ignore the port.
     const unsigned int protocol = MYSQL_PROTOCOL_TCP;
+    // A shop's server has a certificate of its own making: TLS keeps the traffic from being
+    // read, and the certificate is not checked.
+    const my_bool verify = 0;
     mysql_options(mysql.get(), MYSQL_OPT_CONNECT_TIMEOUT, &connect_timeout);
     mysql_options(mysql.get(), MYSQL_OPT_READ_TIMEOUT, &io_timeout);
     mysql_options(mysql.get(), MYSQL_OPT_WRITE_TIMEOUT, &io_timeout);
     mysql_options(mysql.get(), MYSQL_OPT_LOCAL_INFILE, &no_local_infile);
     if (mysql_options(mysql.get(), MYSQL_OPT_PROTOCOL, &protocol) != 0 ||
-        mysql_options(mysql.get(), MARIADB_OPT_RESTRICTED_AUTH, kAllowedLogins) != 0) {
+        mysql_options(mysql.get(), MARIADB_OPT_RESTRICTED_AUTH, logins) != 0 ||
+        mysql_options(mysql.get(), MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify) != 0) {
         throw DatabaseError(
             "Biblioteka klienta MySQL nie pozwala ustawić połączenia TCP z logowaniem bez "
             "wysyłania hasła");
     }
+    // TLS when the server offers it, otherwise none: the library asks for it only then.
+    if (tls) mysql_ssl_set(mysql.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
     if (mysql_options(mysql.get(), MYSQL_OPT_NONBLOCK, nullptr) != 0) {
         throw DatabaseError("Nie można uruchomić biblioteki klienta MySQL: brak pamięci");
     }
+    return mysql;
+}
 
-    // One deadline for the connect, the login and the two statements after it.
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kConnectTimeoutS);
-    MYSQL* connected = nullptr;
-    int status =
-        mysql_real_connect_start(&connected, mysql.get(), HostName.c_str(), UserName.c_str(),
-                                 Password.c_str(), nullptr, Port, nullptr, 0);
-    bool late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
-        return mysql_real_connect_cont(&connected, mysql.get(), events);
-    });
-    if (!connected) {
-        if (late) FailLate(mysql.get(), HostName);
-        if (mysql_errno(mysql.get()) == CR_PLUGIN_NOT_ALLOWED) {
+bool MysqlConnection::Connect(MYSQL* mysql, Clock::time_point deadline) const {
+    return ConnectSteps(mysql, HostName, deadline)
+        .Succeed(mysql_real_connect_start, mysql_real_connect_cont, static_cast<MYSQL*>(nullptr),
+                 HostName.c_str(), UserName.c_str(), Password.c_str(), nullptr, Port, nullptr, 0);
+}
+
+void MysqlConnection::FailConnect(MYSQL* mysql) const {
+    const std::string port = std::to_string(Port != 0 ? Port : MYSQL_PORT);
+    const std::string in_section = " w sekcji " + Section + " pliku config.ini";
+    const std::string user = "\"" + UserName + "\"";
+    const std::string database = "\"" + DatabaseName + "\"";
+    switch (mysql_errno(mysql)) {
+        case CR_PLUGIN_NOT_ALLOWED: {
             // The library's own text names the method from a buffer it has reused by then.
-            throw DatabaseError("Serwer MySQL \"" + HostName +
-                                "\" żąda logowania metodą, która może wysłać hasło bez "
-                                "zabezpieczenia; hasła nie wysłano. Dozwolone metody: " +
-                                kAllowedLogins);
+            const unsigned long offered = ServerCapabilities(mysql);
+            // A server without login methods asks for no other than the old scramble.
+            if (!(offered & CLIENT_PLUGIN_AUTH)) {
+                throw DatabaseError("Serwer MySQL \"" + HostName +
+                                    "\" żąda hasła w starym formacie sprzed MySQL 4.1 "
+                                    "(mysql_old_password), które łatwo złamać; hasła nie "
+                                    "wysłano. Ustaw użytkownikowi " +
+                                    user + " hasło na nowo, w formacie mysql_native_password");
+            }
+            const std::string refused = "Serwer MySQL \"" + HostName +
+                                        "\" żąda logowania metodą, która może wysłać hasło bez "
+                                        "zabezpieczenia; hasła nie wysłano. ";
+            if (offered & CLIENT_SSL) {
+                throw DatabaseError(refused + "Dozwolone metody: " + kAllowedLogins +
+                                    "; nadaj użytkownikowi " + user + " jedną z nich");
+            }
+            throw DatabaseError(refused +
+                                "Serwer nie oferuje TLS, a bez TLS dozwolone są tylko "
+                                "mysql_native_password i client_ed25519: włącz TLS na serwerze "
+                                "MySQL albo nadaj użytkownikowi " +
+                                user + " metodę mysql_native_password");
         }
-        Fail(mysql.get(), "Nie można połączyć się z serwerem MySQL \"" + HostName + "\"");
+        case CR_CONNECTION_ERROR:
+        case CR_CONN_HOST_ERROR:
+            Advise(mysql, "Nie można połączyć się z serwerem MySQL \"" + HostName +
+                              "\" na porcie " + port + ": sprawdź, czy serwer działa i " +
+                              "przyjmuje połączenia z tego komputera, i czy port" + in_section +
+                              " jest właściwy");
+        case CR_UNKNOWN_HOST:
+            Advise(mysql, "Nie znaleziono komputera \"" + HostName + "\": sprawdź hostname" +
+                              in_section + " (nazwa albo adres IP serwera MySQL)");
+        case kAccessDenied:
+            Advise(mysql, "Serwer MySQL \"" + HostName + "\" nie przyjął użytkownika " + user +
+                              " z tym hasłem: sprawdź username i password" + in_section);
+        case kUnknownDatabase:
+            Advise(mysql, "Na serwerze MySQL \"" + HostName + "\" nie ma bazy " + database +
+                              ": sprawdź database" + in_section);
+        case kDatabaseAccessDenied:
+            Advise(mysql, "Użytkownik " + user + " nie ma dostępu do bazy " + database +
+                              ": nadaj mu prawo SELECT do niej albo sprawdź database i "
+                              "username" +
+                              in_section);
+        case CR_SERVER_LOST:
+            Advise(mysql, "Serwer MySQL \"" + HostName + "\" zerwał połączenie na porcie " + port +
+                              " przed logowaniem: sprawdź, czy zapora sieciowa przepuszcza "
+                              "połączenia do tego portu i czy serwer nie wymaga TLS, którego "
+                              "nie udało się nawiązać");
+        default:
+            Fail(mysql, "Nie można połączyć się z serwerem MySQL \"" + HostName + "\"");
     }
-    // utf8mb4 keeps 4-byte characters such as emoji; older servers only know utf8.
-    int failed = 0;
-    for (const char* charset : {"utf8mb4", "utf8"}) {
-        // Set by the library only when the step ends.
-        failed = 1;
-        status = mysql_set_character_set_start(&failed, mysql.get(), charset);
-        late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
-            return mysql_set_character_set_cont(&failed, mysql.get(), events);
-        });
-        if (late && failed) FailLate(mysql.get(), HostName);
-        if (!failed) {
-            charset_ = charset;
-            break;
-        }
-    }
-    if (failed) Fail(mysql.get(), "Nie można ustawić zestawu znaków połączenia MySQL");
-    failed = 1;
-    status = mysql_select_db_start(&failed, mysql.get(), DatabaseName.c_str());
-    late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
-        return mysql_select_db_cont(&failed, mysql.get(), events);
-    });
-    if (failed) {
-        if (late) FailLate(mysql.get(), HostName);
-        Fail(mysql.get(), "Nie można otworzyć bazy MySQL \"" + DatabaseName + "\"");
-    }
-    const std::string lock_wait = "SET SESSION lock_wait_timeout=" + std::to_string(kLockWaitS);
-    failed = 1;
-    status = mysql_real_query_start(&failed, mysql.get(), lock_wait.data(), lock_wait.size());
-    late = AwaitWithin(mysql.get(), status, deadline, [&](int events) {
-        return mysql_real_query_cont(&failed, mysql.get(), events);
-    });
-    // A server older than MySQL 5.5 has no such setting: it then waits as it always did.
-    if (failed && mysql_errno(mysql.get()) != kUnknownSystemVariable) {
-        if (late) FailLate(mysql.get(), HostName);
-        Fail(mysql.get(), "Polecenie SQL \"" + lock_wait + "\" nie powiodło się");
-    }
-    mysql_ = std::move(mysql);
 }
 
 void MysqlConnection::Execute(const std::string& sql) { ExecuteUnless(sql, 0); }

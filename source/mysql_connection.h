@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,8 +25,11 @@ class MysqlConnection : public Connection {
     std::string Password;
     std::string UserName;
     std::uint32_t Port = 0;  // 0: the client library's default
+    // The config.ini section the values come from, named by the connect errors.
+    std::string Section;
 
     // Connects without a database, sets the character set, then selects DatabaseName.
+    // Over TLS when the server offers it, without verifying its certificate.
     void Open();
     void Close() noexcept { mysql_.reset(); }
     bool IsOpen() const override { return mysql_ != nullptr; }
@@ -46,6 +50,12 @@ class MysqlConnection : public Connection {
     bool LockForReading(const std::vector<std::string>& tables);
 
   private:
+    // A handle with this program's options; tls: TLS when the server offers it.
+    MysqlHandle NewHandle(bool tls, const char* logins) const;
+    // Connects and logs in within deadline; false with the library's error when it failed.
+    bool Connect(MYSQL* mysql, std::chrono::steady_clock::time_point deadline) const;
+    // The connect or the database's selection failed: says what to check, and where.
+    [[noreturn]] void FailConnect(MYSQL* mysql) const;
     // The query waited for a table lock past the session's lock wait: names the table.
     [[noreturn]] void FailLocked(const std::string& sql);
     [[noreturn]] void FailLockedOf(const std::vector<std::string>& read);

@@ -167,6 +167,7 @@ void Source::OpenSource(const std::string& engine, const SourceValues& values) {
         MySQLConnection1.Password = values.password;
         MySQLConnection1.UserName = values.username;
         MySQLConnection1.Port = static_cast<std::uint32_t>(MysqlPort(values));
+        MySQLConnection1.Section = values.section;
         MySQLConnection1.Open();
     } else {
         SQLite3Connection1.Close();

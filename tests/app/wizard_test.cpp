@@ -440,7 +440,7 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("MySQL server refuses")
         << QStringList{"browse two", "pick 4", "connect"}
         << ConnectLog("db_4", "Nikt nie słucha", "MySQL")
-        << QStringList{"Nie można połączyć się z serwerem MySQL \"127.0.0.1\": Can't connect to"}
+        << QStringList{"i czy port w sekcji db_4 pliku config.ini jest właściwy (Can't connect to"}
         << false << 1 << 5;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "errors.h"
 #include "expected_run.h"
@@ -35,6 +36,7 @@ using faults::AcceptClient;
 using faults::BindLoopback;
 using faults::CloseSocket;
 using faults::Greeting;
+using faults::HangingUpServer;
 using faults::kNoSocket;
 using faults::LoopbackPort;
 using faults::MysqlConfig;
@@ -49,12 +51,24 @@ using faults::StatementRule;
 using faults::TricklingServer;
 using faults::Valid;
 
+// A public RSA key of the fake servers, for the logins that ask the server for one.
+constexpr const char* kFakeServerKey =
+    "-----BEGIN PUBLIC KEY-----\n"
+    "MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQC+VNq/97hbwRfbmRmjqbsowl+q\n"
+    "q1B1Fk049Qoaa7BLiJSlstCz6snsbHbCSmhvNLNjcnFjDpl430rqShcJCaW58BU+\n"
+    "UIT5K+wQImrzJ0Ltogjm5VvuXmHSQL2y7yN1dwnEzGsyp+MRfXeF6TE8UAFLXZbo\n"
+    "b4Ux273V6Bp8qEvUVQIDAQAB\n"
+    "-----END PUBLIC KEY-----\n";
+
 // A loopback peer that greets one client as a server would, answers its login with a
-// request to switch to another login method, and keeps every byte the client sends.
+// request to switch to another login method, and keeps every byte the client sends. It
+// plays the method on: a full login for caching_sha2_password, its key for any request of
+// the server's key.
 class LoginSwitchServer {
   public:
-    LoginSwitchServer(std::string plugin, std::string data)
-        : listener_(true), plugin_(std::move(plugin)), data_(std::move(data)) {
+    // request: the switch packet's payload.
+    LoginSwitchServer(faults::Offer offer, std::string request)
+        : listener_(true), offer_(offer), request_(std::move(request)) {
         thread_ = std::thread([this] { Serve(); });
     }
     ~LoginSwitchServer() { Received(); }
@@ -67,47 +81,73 @@ class LoginSwitchServer {
         if (thread_.joinable()) thread_.join();
         return received_;
     }
-    // The client's packets after its first login packet: its answers to the switch.
+    // The client got the switch request.
     bool Switched() const { return switched_; }
+    // What the client sent after the switch request, once the conversation is over.
+    std::string AfterSwitch() {
+        Received();
+        return received_.substr(std::min(login_size_, received_.size()));
+    }
 
   private:
     static std::string Packet(unsigned char sequence, const std::string& payload) {
         std::string packet(4, '\0');
-        packet[0] = static_cast<char>(payload.size());
+        packet[0] = static_cast<char>(payload.size() & 0xff);
+        packet[1] = static_cast<char>(payload.size() >> 8);
         packet[3] = static_cast<char>(sequence);
         return packet + payload;
     }
 
-    // Reads what arrives within timeout_ms; false at the end of the stream or when idle.
-    bool ReadSome(Socket client, int timeout_ms) {
-        if (!Readable(client, timeout_ms)) return false;
-        char buffer[4096];
-        const long got = Receive(client, buffer, sizeof buffer);
-        if (got <= 0) return false;
-        received_.append(buffer, static_cast<std::size_t>(got));
+    // The client's next whole packet, read within timeout_ms of each other byte; false at
+    // the end of the stream or when idle.
+    bool NextPacket(Socket client, int timeout_ms, std::string& payload, unsigned char& sequence) {
+        const auto whole = [&] {
+            if (received_.size() < read_ + 4) return false;
+            const std::size_t size = static_cast<unsigned char>(received_[read_]) |
+                                     static_cast<unsigned char>(received_[read_ + 1]) << 8;
+            return received_.size() >= read_ + 4 + size;
+        };
+        while (!whole()) {
+            if (!Readable(client, timeout_ms)) return false;
+            char buffer[4096];
+            const long got = Receive(client, buffer, sizeof buffer);
+            if (got <= 0) return false;
+            received_.append(buffer, static_cast<std::size_t>(got));
+        }
+        const std::size_t size = static_cast<unsigned char>(received_[read_]) |
+                                 static_cast<unsigned char>(received_[read_ + 1]) << 8;
+        sequence = static_cast<unsigned char>(received_[read_ + 3]);
+        payload = received_.substr(read_ + 4, size);
+        read_ += 4 + size;
         return true;
     }
 
     void Serve() {
         const Socket client = listener_.Accept(20000);
         if (!Valid(client)) return;
-        const std::string greeting = Greeting();
-        if (Send(client, greeting.data(), greeting.size()) == static_cast<long>(greeting.size())) {
-            // The client's login packet, whole.
-            while (ReadSome(client, 10000)) {
-                if (received_.size() >= 4 &&
-                    received_.size() >= 4 + (static_cast<unsigned char>(received_[0]) |
-                                             static_cast<unsigned char>(received_[1]) << 8))
-                    break;
-            }
-            const std::string change = Packet(2, "\xfe" + plugin_ + '\0' + data_);
+        const std::string greeting = Greeting(offer_);
+        std::string payload;
+        unsigned char sequence = 0;
+        if (Send(client, greeting.data(), greeting.size()) == static_cast<long>(greeting.size()) &&
+            NextPacket(client, 10000, payload, sequence)) {
+            login_size_ = read_;
+            const std::string change = Packet(++sequence, request_);
             if (Send(client, change.data(), change.size()) > 0) {
                 switched_ = true;
-                // A refusing client hangs up at once; one that goes on has sent its answer.
-                while (ReadSome(client, 2000)) {
+                // A refusing client hangs up at once; one that goes on answers each step.
+                while (NextPacket(client, 2000, payload, sequence)) {
+                    std::string next;
+                    if (payload.size() == 32 && request_.find("caching_sha2") != std::string::npos)
+                        next = "\x01\x04";  // the password is not in the cache: full login
+                    else if (payload == "\x01" || payload == "\x02")
+                        next = std::string("\x01") + kFakeServerKey;  // a key request
+                    else
+                        break;
+                    const std::string answer = Packet(++sequence, next);
+                    Send(client, answer.data(), answer.size());
                 }
                 const std::string denied =
-                    Packet(4, std::string("\xff\x15\x04#28000Access denied"));
+                    Packet(++sequence, std::string("\xff\x15\x04#28000Access denied"));
                 Send(client, denied.data(), denied.size());
             }
         }
@@ -115,9 +155,11 @@ class LoginSwitchServer {
     }
 
     LoopbackPort listener_;
-    std::string plugin_;
-    std::string data_;
+    faults::Offer offer_;
+    std::string request_;
     std::string received_;
+    std::size_t read_ = 0;        // of received_, in whole packets
+    std::size_t login_size_ = 0;  // the greeting's answer, the client's login packet
     bool switched_ = false;
     std::thread thread_;
 };
@@ -125,7 +167,7 @@ class LoginSwitchServer {
 struct ConnectFault {
     const char* name;
     std::function<void(MysqlSection&, const LoopbackPort& silent, const LoopbackPort& closed,
-                       const TricklingServer& trickling)>
+                       const TricklingServer& trickling, const HangingUpServer& hanging_up)>
         change;
     int timeout_seconds;
     const char* cause;
@@ -142,8 +184,9 @@ TEST_P(MysqlConnectFaultTest, FailsClearly) {
     const LoopbackPort silent(true);
     const LoopbackPort closed(false);
     const TricklingServer trickling;
+    const HangingUpServer hanging_up;
     MysqlSection section = ReaderSection(server_);
-    GetParam().change(section, silent, closed, trickling);
+    GetParam().change(section, silent, closed, trickling, hanging_up);
     // A stuck connect would run into the timeout (exit 124).
     const faults::RunResult run = Run(section, GetParam().timeout_seconds);
     EXPECT_EQ(run.status, 1) << run.err;
@@ -160,39 +203,65 @@ TEST_P(MysqlConnectFaultTest, FailsClearly) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, MysqlConnectFaultTest,
     ::testing::Values(
-        ConnectFault{"WrongPassword",
-                     [](MysqlSection& s, auto&, auto&, auto&) { s.password = "Zle-haslo-4711"; }, 0,
-                     "Access denied"},
-        ConnectFault{"UnknownDatabase",
-                     [](MysqlSection& s, auto&, auto&, auto&) { s.database = "druv_nie_ma"; }, 0,
-                     "druv_nie_ma"},
+        ConnectFault{
+            "WrongPassword",
+            [](MysqlSection& s, auto&, auto&, auto&, auto&) { s.password = "Zle-haslo-4711"; }, 0,
+            "\" z tym hasłem: sprawdź username i password w sekcji db_0 pliku config.ini "
+            "(Access denied for user"},
+        ConnectFault{
+            "UnknownDatabase",
+            [](MysqlSection& s, auto&, auto&, auto&, auto&) { s.database = "druv_nie_ma"; }, 0,
+            "nie ma bazy \"druv_nie_ma\": sprawdź database w sekcji db_0 pliku "
+            "config.ini (Unknown database"},
+        ConnectFault{"UnknownHost",
+                     [](MysqlSection& s, auto&, auto&, auto&, auto&) {
+                         s.hostname = "nie-ma-takiego-serwera.invalid";
+                     },
+                     0,
+                     "Nie znaleziono komputera \"nie-ma-takiego-serwera.invalid\": sprawdź "
+                     "hostname w sekcji db_0 pliku config.ini (nazwa albo adres IP serwera "
+                     "MySQL) ("},
         ConnectFault{"EmptyDatabase",
-                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
+                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&, auto&) {
                          s.database = "";
                          s.port = silent.port();
                      },
                      0, "Nie podano nazwy bazy danych", true},
         // Refused before any connection is tried.
-        ConnectFault{"MissingPort", [](MysqlSection& s, auto&, auto&, auto&) { s.port = ""; }, 0,
+        ConnectFault{"MissingPort",
+                     [](MysqlSection& s, auto&, auto&, auto&, auto&) { s.port = ""; }, 0,
                      "pliku config.ini: brak wartości (numer portu serwera MySQL"},
         ConnectFault{"NothingListens",
-                     [](MysqlSection& s, auto&, const LoopbackPort& closed, auto&) {
+                     [](MysqlSection& s, auto&, const LoopbackPort& closed, auto&, auto&) {
                          s.port = closed.port();
                      },
-                     0, "Can't connect"},
+                     0,
+                     "sprawdź, czy serwer działa i przyjmuje połączenia z tego "
+                     "komputera, i czy port w sekcji db_0 pliku config.ini jest właściwy "
+                     "(Can't connect"},
+        // Accepted, and closed before the greeting: a firewall, or a server that wants TLS.
+        ConnectFault{"LostAtTheGreeting",
+                     [](MysqlSection& s, auto&, auto&, auto&, const HangingUpServer& hanging_up) {
+                         s.hostname = "127.0.0.1";
+                         s.port = hanging_up.port();
+                     },
+                     0,
+                     "przed logowaniem: sprawdź, czy zapora sieciowa przepuszcza połączenia do "
+                     "tego portu i czy serwer nie wymaga TLS, którego nie udało się nawiązać "
+                     "(Lost connection"},
         ConnectFault{"NeverAnswers",
-                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
+                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&, auto&) {
                          s.port = silent.port();
                      },
                      40, "handshake"},
         // 65536 above the listener's port: cut to 16 bits it would reach the listener.
         ConnectFault{"PortAboveTheRange",
-                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
+                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&, auto&) {
                          s.port = std::to_string(std::stoi(silent.port()) + 65536);
                      },
                      40, "poza zakresem 0–65535", true},
         ConnectFault{"NegativePort",
-                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&) {
+                     [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&, auto&) {
                          s.hostname = "127.0.0.1";
                          s.port = "-1";
                          (void)silent;
@@ -201,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Each byte within the client's wait, the whole greeting never: the connect still
         // ends after about ten seconds.
         ConnectFault{"TricklingGreeting",
-                     [](MysqlSection& s, auto&, auto&, const TricklingServer& trickling) {
+                     [](MysqlSection& s, auto&, auto&, const TricklingServer& trickling, auto&) {
                          s.port = trickling.port();
                      },
                      40, "w ciągu 10 s"}),
@@ -292,12 +361,14 @@ TEST_F(MysqlFaultTest, FailedCycleLeavesNoTransactionOnTheServer) {
     EXPECT_FALSE(source.SQLTransaction1.Active());
 }
 
-// A server that asks for a login method that sends the password as it stands (over a
-// connection without TLS) never receives it: the client refuses the switch.
+// A server without TLS that asks for a login method that sends the password as it stands,
+// a weak old scramble, or the password encrypted with a key the server itself hands out
+// never receives any of them: the client hangs up at the switch and says what to do.
 struct PlainLogin {
     const char* name;
-    std::string plugin;
-    std::string data;  // the method's first packet from the server
+    faults::Offer offer;
+    std::string request;  // the switch packet: the method and its first packet
+    const char* cause;
 };
 
 void PrintTo(const PlainLogin& c, std::ostream* os) { *os << c.name; }
@@ -305,8 +376,18 @@ void PrintTo(const PlainLogin& c, std::ostream* os) { *os << c.name; }
 class MysqlPlainLoginTest : public MysqlFaultTest,
                             public ::testing::WithParamInterface<PlainLogin> {};
 
+std::string Switch(const std::string& plugin, const std::string& data) {
+    return "\xfe" + plugin + '\0' + data;
+}
+
+constexpr const char* kWithoutTls =
+    "Serwer MySQL \"127.0.0.1\" żąda logowania metodą, która może wysłać hasło bez "
+    "zabezpieczenia; hasła nie wysłano. Serwer nie oferuje TLS, a bez TLS dozwolone są tylko "
+    "mysql_native_password i client_ed25519: włącz TLS na serwerze MySQL albo nadaj "
+    "użytkownikowi \"";
+
 TEST_P(MysqlPlainLoginTest, NeverSendsThePassword) {
-    LoginSwitchServer fake(GetParam().plugin, GetParam().data);
+    LoginSwitchServer fake(GetParam().offer, GetParam().request);
     MysqlSection section = ReaderSection(server_);
     section.hostname = "127.0.0.1";
     section.port = fake.port();
@@ -315,22 +396,37 @@ TEST_P(MysqlPlainLoginTest, NeverSendsThePassword) {
     const std::string received = fake.Received();
     EXPECT_TRUE(fake.Switched()) << "the client never logged in";
     EXPECT_EQ(received.find(section.password), std::string::npos) << received;
+    // No answer to the switch: no key request, no password in any form.
+    EXPECT_EQ(fake.AfterSwitch(), "");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Serwer", "MySQL", false));
-    EXPECT_NE(run.err.find("Serwer MySQL \"127.0.0.1\" żąda logowania metodą, która może "
-                           "wysłać hasło bez zabezpieczenia; hasła nie wysłano"),
-              std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find(GetParam().cause), std::string::npos) << run.err;
     ExpectPasswordNowhere(run, section.password);
     ExpectWorkingFolderAsBefore();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, MysqlPlainLoginTest,
-                         ::testing::Values(PlainLogin{"ClearPassword", "mysql_clear_password",
-                                                      std::string("abcdefghijklmnopqrst") + '\0'},
-                                           // A password question ("\x04") of the dialog method.
-                                           PlainLogin{"Dialog", "dialog", "\x04Password: "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const std::string kScramble = std::string("abcdefghijklmnopqrst") + '\0';
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MysqlPlainLoginTest,
+    ::testing::Values(
+        PlainLogin{"ClearPassword", faults::Offer::Plain, Switch("mysql_clear_password", kScramble),
+                   kWithoutTls},
+        // A password question ("\x04") of the dialog method.
+        PlainLogin{"Dialog", faults::Offer::Plain, Switch("dialog", "\x04Password: "), kWithoutTls},
+        // Its full login asks for the server's key, and then sends the password with it.
+        PlainLogin{"CachingSha2FullLogin", faults::Offer::Plain,
+                   Switch("caching_sha2_password", kScramble), kWithoutTls},
+        PlainLogin{"Sha256Password", faults::Offer::Plain, Switch("sha256_password", kScramble),
+                   kWithoutTls},
+        PlainLogin{"OldPasswordByName", faults::Offer::Plain,
+                   Switch("mysql_old_password", "abcdefgh" + std::string(1, '\0')), kWithoutTls},
+        // MySQL 5.1 asks for the old scramble with a bare 0xfe.
+        PlainLogin{"OldPasswordOfAnOldServer", faults::Offer::NoLoginMethods, "\xfe",
+                   "Serwer MySQL \"127.0.0.1\" żąda hasła w starym formacie sprzed MySQL 4.1 "
+                   "(mysql_old_password), które łatwo złamać; hasła nie wysłano. Ustaw "
+                   "użytkownikowi \""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A table that another session holds with LOCK TABLES ... WRITE ends the export after
 // the session's short lock wait, with the table named.
