@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "mysql_tls.h"
 #include "socket_wait.h"
 
 namespace fixora {
@@ -291,7 +292,7 @@ void MysqlConnection::Open() {
 
     // One deadline for the connect, the login and the two statements after it.
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kConnectTimeoutS);
-    MysqlHandle mysql = NewHandle(true, kLoginsWithoutTls);
+    MysqlHandle mysql = NewHandle(TlsForEveryLogin(), kLoginsWithoutTls);
     bool connected = Connect(mysql.get(), deadline);
     if (!connected && mysql_errno(mysql.get()) == CR_PLUGIN_NOT_ALLOWED &&
         ServerCapabilities(mysql.get()) & CLIENT_SSL) {

@@ -75,7 +75,8 @@ TEST_F(MysqlFaultTest, LocalhostConnectsToThePortOverTcp) {
 
 // POSIX only: after a failed TLS handshake the library's Schannel code queries the context's
 // stream sizes (QueryContextAttributes, SECPKG_ATTR_STREAM_SIZES) all the same, and Wine 8's
-// secur32 dereferences the missing session there; what Windows answers needs a real PC.
+// secur32 dereferences the missing session there; so Windows asks for TLS only when the
+// login needs it (mysql_tls_windows.cpp).
 // A server that offers TLS and then fails the TLS handshake (as an old server's TLS 1.0
 // does against today's libraries); a second connection finds it without TLS, and refuses
 // the login.
