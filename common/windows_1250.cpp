@@ -1,13 +1,19 @@
 #include "windows_1250.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "utf8.h"
 
 namespace fixora {
 namespace {
 
-// Bytes 0x80 to 0xFF of Windows-1250, eight a row; the five it leaves undefined are U+FFFD.
+// Bytes 0x80 to 0xFF of Windows-1250, eight a row. The five it leaves undefined (0x81,
+// 0x83, 0x88, 0x90, 0x98) are no letter, so no Polish text holds them; a value that does is
+// damaged, and U+FFFD marks the place visibly in the import file and the grid. Mapping them
+// to the C1 controls U+0081 and so on, as some converters do, would hide the damage behind
+// characters that no one sees and that XML discourages.
 // clang-format off
 constexpr std::array<char16_t, 128> kWindows1250 = {
     0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -43,17 +49,23 @@ void AppendUtf8(std::string& out, char16_t unit) {
 }  // namespace
 
 bool IsUtf8(std::string_view bytes) {
+    // Every text value of an SQLite export passes here, and nearly all are ASCII: eight
+    // bytes are tested at a time, and only a byte from 0x80 up is looked at by itself.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (s[i] < 0x80) {
-            ++i;
-            continue;
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    for (;;) {
+        for (std::uint64_t word; i + sizeof word <= size; i += sizeof word) {
+            std::memcpy(&word, s + i, sizeof word);
+            if (word & kHighBits) break;
         }
-        const Utf8Sequence sequence = readUtf8(s + i, bytes.size() - i);
+        while (i < size && s[i] < 0x80) ++i;
+        if (i == size) return true;
+        const Utf8Sequence sequence = readUtf8(s + i, size - i);
         if (!sequence.valid) return false;
         i += sequence.length;
     }
-    return true;
 }
 
 std::string Windows1250ToUtf8(std::string_view bytes) {

@@ -15,6 +15,7 @@
 #include "file_access.h"
 #include "file_handle.h"
 #include "file_paths.h"
+#include "windows_1250.h"
 
 namespace fixora {
 namespace {
@@ -146,6 +147,7 @@ class SqliteCursor : public Cursor {
                 IsIntegerDeclType(sqlite3_column_decltype(statement_.get(), i)));
         }
         digits_.resize(static_cast<std::size_t>(columns_));
+        converted_.resize(static_cast<std::size_t>(columns_));
     }
 
     bool Next(SourceRow& row) override {
@@ -170,8 +172,18 @@ class SqliteCursor : public Cursor {
                 row.set(i, {});
                 continue;
             }
-            row.set(i, std::string_view(
-                           text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i))));
+            const std::string_view value(
+                text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+            // DRUV may store its texts in Windows-1250, one byte a Polish letter, which SQLite
+            // hands over as they are. A value that is not UTF-8 is read that way here, where
+            // every SQLite value passes, so that the file, the grid and the log all get the
+            // letters; a UTF-8 value stays byte for byte. MySQL converts on the server.
+            if (IsUtf8(value)) {
+                row.set(i, value);
+            } else {
+                converted_[column] = Windows1250ToUtf8(value);
+                row.set(i, converted_[column]);
+            }
         }
         return true;
     }
@@ -184,6 +196,8 @@ class SqliteCursor : public Cursor {
     std::vector<bool> integer_columns_;
     // The text of integer values of the current row, one buffer per column.
     std::vector<std::array<char, 24>> digits_;
+    // The current row's values read as Windows-1250, one buffer per column.
+    std::vector<std::string> converted_;
 };
 
 // SQLite's progress handler: nonzero ends the statement with SQLITE_INTERRUPT.

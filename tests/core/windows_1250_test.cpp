@@ -54,6 +54,10 @@ TEST(Utf8Test, TellsUtf8FromOtherBytes) {
     EXPECT_TRUE(IsUtf8(""));
     EXPECT_TRUE(IsUtf8("dane łódź\\druv.db"));
     EXPECT_TRUE(IsUtf8("\xf0\x9f\x98\x80"));
+    // Past the first eight bytes, which are tested at once.
+    EXPECT_TRUE(IsUtf8("Serwis komputerowy, ul. Długa 5, Łódź"));
+    EXPECT_FALSE(IsUtf8("Serwis komputerowy \xa3\xf3\x64\x9f"));
+    EXPECT_FALSE(IsUtf8("Serwis komputerowy \xc5"));
     EXPECT_FALSE(
         IsUtf8("dane \xb3\xf3"
                "d\x9f"));
