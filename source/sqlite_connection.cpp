@@ -231,10 +231,10 @@ void SqliteConnection::Open(const std::string& path) {
     for (const char* suffix : kCompanionSuffixes) {
         const std::string companion = path + suffix;
         if (!IsOtherThanRegularFile(companion)) continue;
-        throw DatabaseError("Nie można otworzyć bazy SQLite \"" + path + "\": plik \"" +
-                            companion +
-                            "\" obok niej nie jest zwykłym plikiem, a SQLite czyta go razem z bazą. "
-                            "Przenieś go z folderu bazy w inne miejsce i spróbuj ponownie");
+        throw DatabaseError(
+            "Nie można otworzyć bazy SQLite \"" + path + "\": plik \"" + companion +
+            "\" obok niej nie jest zwykłym plikiem, a SQLite czyta go razem z bazą. "
+            "Przenieś go z folderu bazy w inne miejsce i spróbuj ponownie");
     }
     sqlite3* raw = nullptr;
     // Only read: DRUV's files are never written (a WAL database is not checkpointed

@@ -329,8 +329,8 @@ void WizardTest::FolderWithoutConfigIsReported() {
     TempDir undescribed;
     fixora::test::WriteFile(undescribed / "config.ini", "[db_0]\ndatabase=druv.db\n");
     wizard_->Browse(undescribed.path());
-    QCOMPARE(wizard_->errors(),
-             (QStringList{MissingConfig(empty_->path()), NoDatabaseInConfig(undescribed / "config.ini")}));
+    QCOMPARE(wizard_->errors(), (QStringList{MissingConfig(empty_->path()),
+                                             NoDatabaseInConfig(undescribed / "config.ini")}));
     QCOMPARE(form.ComboBox1->count(), 5);
     QVERIFY(!form.Button2->isEnabled());
 }

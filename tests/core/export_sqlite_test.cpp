@@ -93,21 +93,20 @@ TEST_F(SqliteExportTest, LargeFileReachesTheSinkWhole) {
 
 // Texts that DRUV stored in Windows-1250 reach the grid and the file as their letters in
 // UTF-8; every other value, UTF-8 already, stays byte for byte.
-TEST_F(SqliteExportTest, WindowsTextsReachTheFileAsTheirLetters) {
+TEST(SqliteWindows1250Test, TextsReachTheGridAndTheFileAsTheirLetters) {
     TempDir druv;
-    test::CreateSqliteDatabase(druv / "druv.db", {"druv_schema.sql", "druv_fixture.sql",
-                                                  "druv_windows_1250.sql"});
+    test::CreateSqliteDatabase(druv / "druv.db",
+                               {"druv_schema.sql", "druv_fixture.sql", "druv_windows_1250.sql"});
     Source source;
     StatusTable statuses;
     test::ConnectSqlite(source, statuses, druv.path());
     EXPECT_EQ(statuses.Cell(2, 4), "Własny status");
 
     std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
-    for (const auto& [was, is] : {std::pair<std::string, std::string>{"<street>Polna</street>",
-                                                                       "<street>Piękna</street>"},
-                                  {"<city>Kraków</city>", "<city>Łódź</city>"},
-                                  {"<issue>Zacina papier</issue>",
-                                   "<issue>Zacina papier, źle podaje kartki</issue>"}}) {
+    for (const auto& [was, is] :
+         {std::pair<std::string, std::string>{"<street>Polna</street>", "<street>Piękna</street>"},
+          {"<city>Kraków</city>", "<city>Łódź</city>"},
+          {"<issue>Zacina papier</issue>", "<issue>Zacina papier, źle podaje kartki</issue>"}}) {
         const std::size_t at = expected.find(was);
         ASSERT_NE(at, std::string::npos) << was;
         ASSERT_EQ(expected.find(was, at + 1), std::string::npos) << was;
