@@ -317,6 +317,14 @@ void TForm1::Button1Click(QObject*) {
                               "\nWybierz folder, w którym jest zainstalowany DRUV.Serwis.");
         }
         const std::vector<std::string> entries = config.ListDatabases();
+        // Another program's config.ini, or one whose sections lost their descriptions: an
+        // empty list would leave the operator at step 1 without a word.
+        if (entries.empty()) {
+            throw ConfigError(
+                "W pliku config.ini nie ma żadnej bazy danych DRUV (sekcji od db_0 "
+                "do db_10 z kluczem description): " +
+                config.Path() + "\nWybierz folder, w którym jest zainstalowany DRUV.Serwis.");
+        }
         // Qt selects the first entry put into an empty list; the operator has chosen nothing yet.
         const bool was_empty = ComboBox1->count() == 0;
         const QString typed = ComboBox1->currentText();

@@ -1,13 +1,20 @@
 #include "windows_1250.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "utf8.h"
 
 namespace fixora {
 namespace {
 
-// Bytes 0x80 to 0xFF of Windows-1250, eight a row; the five it leaves undefined are U+FFFD.
+// Bytes 0x80 to 0xFF of Windows-1250, eight a row. The five it leaves undefined (0x81,
+// 0x83, 0x88, 0x90, 0x98) are no letter, so no Polish text holds them; a value that does is
+// damaged, and U+FFFD marks the place visibly in the import file and the grid. Mapping them
+// to the C1 controls U+0081 and so on, as some converters do, would hide the damage behind
+// characters that no one sees and that XML discourages.
 // clang-format off
 constexpr std::array<char16_t, 128> kWindows1250 = {
     0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -40,20 +47,69 @@ void AppendUtf8(std::string& out, char16_t unit) {
     out += static_cast<char>(0x80 | (unit & 0x3F));
 }
 
+// sizeof(Word) bytes from p as one word, in the machine's order: only their high bits are asked.
+template <typename Word>
+Word Load(const unsigned char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// Of a word of high bits, loaded as Load does, the place of the first byte in memory
+// that has its bit.
+std::size_t FirstHighByte(std::uint64_t high) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    } else {
+        return static_cast<std::size_t>(std::countl_zero(high)) / 8;
+    }
+}
+
+// Every text value of an SQLite export is asked whether it is UTF-8, and nearly all are
+// ASCII: their bytes are tested eight at a time, and a shorter rest by loads that overlap,
+// never byte by byte.
+bool IsAscii(const unsigned char* s, std::size_t size) {
+    using Word = std::uint64_t;
+    if (size >= sizeof(Word)) {
+        Word high = 0;
+        for (std::size_t i = 0; i + sizeof(Word) < size; i += sizeof(Word))
+            high |= Load<Word>(s + i);
+        high |= Load<Word>(s + size - sizeof(Word));
+        return (high & kHighBits) == 0;
+    }
+    if (size >= 4) {
+        return ((Load<std::uint32_t>(s) | Load<std::uint32_t>(s + size - 4)) & 0x80808080u) == 0;
+    }
+    if (size >= 2)
+        return ((Load<std::uint16_t>(s) | Load<std::uint16_t>(s + size - 2)) & 0x8080u) == 0;
+    return size == 0 || s[0] < 0x80;
+}
+
 }  // namespace
 
 bool IsUtf8(std::string_view bytes) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (s[i] < 0x80) {
-            ++i;
-            continue;
+    const std::size_t size = bytes.size();
+    if (IsAscii(s, size)) return true;
+    // A Polish text: each word of eight bytes tells where its first letter beyond ASCII is.
+    std::size_t i = 0;
+    for (;;) {
+        while (i + sizeof(std::uint64_t) <= size) {
+            const std::uint64_t high = Load<std::uint64_t>(s + i) & kHighBits;
+            if (high != 0) {
+                i += FirstHighByte(high);
+                break;
+            }
+            i += sizeof(std::uint64_t);
         }
-        const Utf8Sequence sequence = readUtf8(s + i, bytes.size() - i);
+        while (i < size && s[i] < 0x80) ++i;
+        if (i == size) return true;
+        const Utf8Sequence sequence = readUtf8(s + i, size - i);
         if (!sequence.valid) return false;
         i += sequence.length;
     }
-    return true;
 }
 
 std::string Windows1250ToUtf8(std::string_view bytes) {

@@ -10,7 +10,7 @@ namespace fixora {
 bool IsUtf8(std::string_view bytes);
 
 // bytes read as Windows-1250, the code page Polish Windows programs write their files
-// in, as UTF-8. The five bytes it leaves undefined become U+FFFD.
+// in, as UTF-8. The five bytes it leaves undefined become U+FFFD (why: windows_1250.cpp).
 std::string Windows1250ToUtf8(std::string_view bytes);
 
 }  // namespace fixora

@@ -15,6 +15,7 @@
 #include "descriptor_posix.h"
 #include "errors.h"
 #include "file_handle.h"
+#include "file_paths.h"
 #include "file_replacement.h"
 #include "replacement_texts.h"
 #include "temporary_name.h"
@@ -124,13 +125,6 @@ mode_t NewFileMode() {
     return kNewFileMode & ~mask;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // An earlier file that is write-protected (no write permission for anyone, as after
 // chmod a-w) is not replaced behind its protection, by root neither.
 void CheckMayReplace(const std::string& path) {
@@ -202,7 +196,7 @@ void FileReplacement::Impl::OpenUnnamed() {
 #ifdef O_TMPFILE
     // Linked at the end through /proc: without it the file could never get a name.
     if (::access("/proc/self/fd", X_OK) != 0) return;
-    fd.Reset(::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
+    fd.Reset(::open(ParentFolder(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kPrivateMode));
     // File systems without such files answer EOPNOTSUPP (older kernels EISDIR or EINVAL).
     if (!fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         throw FileError(replacement_texts::CannotCreate(path, errno));
@@ -311,7 +305,7 @@ void FileReplacement::Commit() {
     file.committed = true;
     // The new name on the disk too; the file is in place whatever this gives.
     const Descriptor folder(
-        ::open(FolderOf(file.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::open(ParentFolder(file.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder) ::fsync(folder.get());
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,12 +16,21 @@
 #include "file_handle.h"
 #include "file_paths.h"
 #include "sqlite_file_layer.h"
+#include "windows_1250.h"
 
 namespace fixora {
 namespace {
 
 // DRUV may be writing at the same moment; wait a little for its lock before failing.
 constexpr int kBusyTimeoutMs = 5000;
+
+// Steps of SQLite's machine between two calls of the progress handler: a few microseconds of
+// work, so that a clock reading in each costs nothing beside them.
+constexpr int kStepsPerProgressCheck = 10000;
+
+// The files SQLite opens beside the database: the rollback journal, and in WAL mode the
+// log and its index.
+constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
 std::string DatabasePath(sqlite3* db) {
     const char* name = sqlite3_db_filename(db, "main");
@@ -74,8 +84,28 @@ std::string BusyExplanation(sqlite3* db, int code) {
            "\" i trzyma ją zablokowaną; spróbuj ponownie za chwilę (" + std::to_string(code) + ")";
 }
 
-[[noreturn]] void Fail(sqlite3* db, const std::string& context) {
+// How long a wait is, as the operator reads it: whole seconds, or milliseconds.
+std::string WaitText(SqliteRowWait::Clock::duration wait) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+// The read that the progress handler ended: it gave no row for the whole wait.
+std::string RowWaitExplanation(sqlite3* db, int code, const SqliteRowWait* wait) {
+    if (!wait || code != SQLITE_INTERRUPT || !wait->HasExpired()) return {};
+    return "Odczyt bazy SQLite \"" + DatabasePath(db) + "\" przerwano: przez " +
+           WaitText(wait->Wait()) +
+           " nie dał żadnego wiersza, a bazie DRUV tyle nie trzeba (np. zamiast tabeli jest w niej "
+           "widok, który nie kończy się). Sprawdź, czy klucz dbfile w config.ini wskazuje bazę "
+           "DRUV.Serwis, i spróbuj ponownie (" +
+           std::to_string(code) + ")";
+}
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& context,
+                       const SqliteRowWait* wait = nullptr) {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    const std::string ended = RowWaitExplanation(db, code, wait);
+    if (!ended.empty()) throw DatabaseError(ended);
     if (db) {
         for (const auto explain : {WalExplanation, HotJournalExplanation, BusyExplanation}) {
             const std::string explanation = explain(db, code);
@@ -110,22 +140,24 @@ std::string_view FormatInteger(sqlite3_int64 v, std::array<char, N>& digits) {
 
 class SqliteCursor : public Cursor {
   public:
-    SqliteCursor(sqlite3* db, StatementHandle statement)
-        : db_(db), statement_(std::move(statement)) {
+    SqliteCursor(sqlite3* db, StatementHandle statement, SqliteRowWait& row_wait)
+        : db_(db), statement_(std::move(statement)), row_wait_(row_wait) {
         columns_ = sqlite3_column_count(statement_.get());
         for (int i = 0; i < columns_; ++i) {
             integer_columns_.push_back(
                 IsIntegerDeclType(sqlite3_column_decltype(statement_.get(), i)));
         }
         digits_.resize(static_cast<std::size_t>(columns_));
+        converted_.resize(static_cast<std::size_t>(columns_));
     }
 
     int Columns() const override { return columns_; }
 
     bool Next(SourceRow& row) override {
+        row_wait_.Progressed();
         const int rc = sqlite3_step(statement_.get());
         if (rc == SQLITE_DONE) return false;
-        if (rc != SQLITE_ROW) Fail(db_, "Odczyt wiersza nie powiódł się");
+        if (rc != SQLITE_ROW) Fail(db_, "Odczyt wiersza nie powiódł się", &row_wait_);
         if (row.columnCount() != columns_) row.resize(columns_, integer_columns_);
         sqlite3_stmt* statement = statement_.get();
         for (int i = 0; i < columns_; ++i) {
@@ -143,8 +175,18 @@ class SqliteCursor : public Cursor {
                 row.set(i, {});
                 continue;
             }
-            row.set(i, std::string_view(
-                           text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i))));
+            const std::string_view value(
+                text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+            // DRUV may store its texts in Windows-1250, one byte a Polish letter, which SQLite
+            // hands over as they are. A value that is not UTF-8 is read that way here, where
+            // every SQLite value passes, so that the file, the grid and the log all get the
+            // letters; a UTF-8 value stays byte for byte. MySQL converts on the server.
+            if (IsUtf8(value)) {
+                row.set(i, value);
+            } else {
+                converted_[column] = Windows1250ToUtf8(value);
+                row.set(i, converted_[column]);
+            }
         }
         return true;
     }
@@ -152,23 +194,50 @@ class SqliteCursor : public Cursor {
   private:
     sqlite3* db_;
     StatementHandle statement_;
+    SqliteRowWait& row_wait_;
     int columns_ = 0;
     std::vector<bool> integer_columns_;
     // The text of integer values of the current row, one buffer per column.
     std::vector<std::array<char, 24>> digits_;
+    // The current row's values read as Windows-1250, one buffer per column.
+    std::vector<std::string> converted_;
 };
+
+// SQLite's progress handler: nonzero ends the statement with SQLITE_INTERRUPT.
+int OnProgress(void* row_wait) { return static_cast<SqliteRowWait*>(row_wait)->Expired() ? 1 : 0; }
 
 }  // namespace
 
 void SqliteCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
 
+bool SqliteRowWait::Expired() {
+    const Clock::time_point now = Clock::now();
+    if (progress_ != progress_seen_) {
+        progress_seen_ = progress_;
+        deadline_ = now + wait_;
+        expired_ = false;
+        return false;
+    }
+    expired_ = now >= deadline_;
+    return expired_;
+}
+
 void SqliteConnection::Open(const std::string& path) {
     Close();
     path_ = path;
-    // SQLite would block for ever opening a FIFO, and read a device without end.
+    // SQLite would block for ever opening a FIFO, and read a device without end; the same
+    // goes for the files it opens beside the database on the first read.
     if (IsOtherThanRegularFile(path)) {
         throw DatabaseError("Nie można otworzyć bazy SQLite \"" + path +
                             "\": nie jest zwykłym plikiem");
+    }
+    for (const char* suffix : kCompanionSuffixes) {
+        const std::string companion = path + suffix;
+        if (!IsOtherThanRegularFile(companion)) continue;
+        throw DatabaseError(
+            "Nie można otworzyć bazy SQLite \"" + path + "\": plik \"" + companion +
+            "\" obok niej nie jest zwykłym plikiem, a SQLite czyta go razem z bazą. "
+            "Przenieś go z folderu bazy w inne miejsce i spróbuj ponownie");
     }
     sqlite3* raw = nullptr;
     // Only read: DRUV's files are never written (a WAL database is not checkpointed
@@ -191,26 +260,30 @@ void SqliteConnection::Open(const std::string& path) {
     }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_progress_handler(db.get(), kStepsPerProgressCheck, OnProgress, &row_wait_);
     db_ = std::move(db);
 }
 
 void SqliteConnection::Execute(const std::string& sql) {
     if (!db_) throw DatabaseError("Baza SQLite nie jest otwarta");
+    row_wait_.Progressed();
     if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail(db_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się");
+        Fail(db_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się", &row_wait_);
     }
 }
 
 std::unique_ptr<Cursor> SqliteConnection::Select(const std::string& sql) {
     if (!db_) throw DatabaseError("Baza SQLite nie jest otwarta");
     sqlite3_stmt* raw = nullptr;
+    // Preparing reads the schema, which runs the machine as well.
+    row_wait_.Progressed();
     const int rc =
         sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
     StatementHandle statement(raw);
-    if (rc != SQLITE_OK) Fail(db_.get(), "Zapytanie nie powiodło się");
+    if (rc != SQLITE_OK) Fail(db_.get(), "Zapytanie nie powiodło się", &row_wait_);
     if (!statement)
         throw DatabaseError("Zapytanie nie powiodło się: tekst SQL nie zawiera polecenia");
-    return std::make_unique<SqliteCursor>(db_.get(), std::move(statement));
+    return std::make_unique<SqliteCursor>(db_.get(), std::move(statement), row_wait_);
 }
 
 }  // namespace fixora

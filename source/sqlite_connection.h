@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,10 +16,48 @@ struct SqliteCloser {
 };
 using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
+// Bounds SQLite's work between two rows: its progress handler asks Expired() every few
+// thousand steps of its machine, and a read ends once no row has come for the whole wait.
+// Progressed() only counts, so that a row costs no clock reading.
+class SqliteRowWait {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit SqliteRowWait(Clock::duration wait) : wait_(wait) {}
+    Clock::duration Wait() const { return wait_; }
+    void SetWait(Clock::duration wait) { wait_ = wait; }
+
+    // A row has come, or a new statement begins: the wait starts again.
+    void Progressed() { ++progress_; }
+    // Asked by the progress handler: whether the wait has run out since the last progress.
+    bool Expired();
+    // Whether the last interruption was Expired()'s.
+    bool HasExpired() const { return expired_; }
+
+  private:
+    Clock::duration wait_;
+    std::uint64_t progress_ = 0;
+    std::uint64_t progress_seen_ = 0;
+    Clock::time_point deadline_;
+    bool expired_ = false;
+};
+
 // DRUV's SQLite database file, opened read-only: a file that does not exist fails
 // the opening and is not created.
 class SqliteConnection : public Connection {
   public:
+    // How long a read may go without a row: a view in place of a DRUV table that never
+    // ends would otherwise keep "Polącz" or "Dalej" busy for good.
+    static constexpr std::chrono::seconds kRowWait{60};
+
+    SqliteConnection() = default;
+    // SQLite's progress handler holds the address of row_wait_.
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // For the tests of the bound, which cannot wait a minute.
+    void SetRowWait(SqliteRowWait::Clock::duration wait) { row_wait_.SetWait(wait); }
+
     void Open(const std::string& path);
     void Close() noexcept { db_.reset(); }
     bool IsOpen() const override { return db_ != nullptr; }
@@ -28,6 +68,7 @@ class SqliteConnection : public Connection {
 
   private:
     std::string path_;
+    SqliteRowWait row_wait_{kRowWait};
     SqliteHandle db_;
 };
 

@@ -1,24 +1,8 @@
 -- Demo DRUV database: "Serwis komputerowy" in Tarnów, a small shop with three years of repairs.
--- The build turns this file into dane/druv.db of the demo DRUV folder (demo/CMakeLists.txt).
--- Tables and columns as the exporter reads them (tests/fixtures/druv_schema.sql); plain SQL
--- that SQLite and MariaDB both take: no backslashes, '' for an apostrophe.
-
-CREATE TABLE statusesconf (iStatusId INTEGER, sDescription TEXT);
-CREATE TABLE version (sVersion TEXT, iDate INTEGER);
-CREATE TABLE users (iId INTEGER PRIMARY KEY, sUser TEXT, bActive INTEGER, iAccessLevel INTEGER);
-CREATE TABLE clients (
-  iId INTEGER PRIMARY KEY, sFName TEXT, sSName TEXT, sCompany TEXT, sNIP TEXT, sStreet TEXT,
-  sAddrBuild TEXT, sAddrLoc TEXT, sCity TEXT, sPostal TEXT, sEmail TEXT, sEmail2 TEXT,
-  sPhone TEXT, sPhone2 TEXT, sDescription TEXT);
-CREATE TABLE typesconf (iTypeId INTEGER PRIMARY KEY, sDescription TEXT, bVisible INTEGER);
-CREATE TABLE fieldsconf (sName TEXT, sValue TEXT, bRequired INTEGER);
-CREATE TABLE hardware (iId INTEGER PRIMARY KEY, sHName TEXT, iHType INTEGER, iStoreStatus INTEGER);
-CREATE TABLE repairs (
-  iId INTEGER PRIMARY KEY, sNum TEXT, iAddDate INTEGER, iEndDate INTEGER, sCost TEXT, sDefect TEXT,
-  sSolution TEXT, sComment TEXT, iClientId INTEGER, iSubmitterId INTEGER, iTechnicanId INTEGER,
-  iHardwareId INTEGER, iStatus INTEGER, iType INTEGER,
-  sField1 TEXT, sField2 TEXT, sField3 TEXT, sField4 TEXT, sField5 TEXT, sField6 TEXT, sField7 TEXT,
-  sField8 TEXT, sField9 TEXT, sField10 TEXT, sField11 TEXT, sField12 TEXT, sField13 TEXT, sField14 TEXT);
+-- The build turns this file into dane/druv.db of the demo DRUV folder (demo/CMakeLists.txt),
+-- after the tables of tests/fixtures/druv_schema.sql, which the tests and the benchmark use
+-- too: a table added there is in the demo as well. Plain SQL that SQLite and MariaDB both
+-- take: no backslashes, '' for an apostrophe.
 
 -- Upgrade history; the newest by iDate is the version in use.
 INSERT INTO version VALUES ('2.6.1', 1673856000), ('2.7.3', 1762155000), ('2.7.0', 1725257700);

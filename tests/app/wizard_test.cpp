@@ -89,6 +89,14 @@ QString NoEarlierFile(const std::string& folder) {
         .arg(QString::fromStdString(folder));
 }
 
+// The error report of "Przeglądaj" on a config.ini that describes no database section.
+QString NoDatabaseInConfig(const std::string& config) {
+    return QStringLiteral(
+               "W pliku config.ini nie ma żadnej bazy danych DRUV (sekcji od db_0 do db_10 z "
+               "kluczem description): %1\nWybierz folder, w którym jest zainstalowany DRUV.Serwis.")
+        .arg(QString::fromStdString(config));
+}
+
 // Far wider than its column of 150 pixels.
 const std::string kLongStatus = "Czeka na części od dostawcy z zagranicy, zamówione u producenta";
 
@@ -336,12 +344,14 @@ void WizardTest::FolderWithoutConfigIsReported() {
     QCOMPARE(form.ComboBox1->count(), 5);
     QVERIFY(!form.Button2->isEnabled());
 
-    // A config.ini without any described section still lists nothing, silently.
+    // A config.ini without any described section lists nothing, and says so.
     TempDir undescribed;
     fixora::test::WriteFile(undescribed / "config.ini", "[db_0]\ndatabase=druv.db\n");
     wizard_->Browse(undescribed.path());
-    QCOMPARE(wizard_->errors().size(), 1);
+    QCOMPARE(wizard_->errors(), (QStringList{MissingConfig(empty_->path()),
+                                             NoDatabaseInConfig(undescribed / "config.ini")}));
     QCOMPARE(form.ComboBox1->count(), 5);
+    QVERIFY(!form.Button2->isEnabled());
 }
 
 // "Polącz" looks everything up in one reading of config.ini: a change in the middle of the

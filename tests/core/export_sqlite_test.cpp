@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "errors.h"
 #include "expected_run.h"
@@ -88,6 +89,30 @@ TEST_F(SqliteExportTest, LargeFileReachesTheSinkWhole) {
     test::MemorySink sink;
     EXPECT_TRUE(test::ExportIntoMemory(sink, source_, statuses_) == expected);
     EXPECT_GT(sink.writes(), orders);
+}
+
+// Texts that DRUV stored in Windows-1250 reach the grid and the file as their letters in
+// UTF-8; every other value, UTF-8 already, stays byte for byte.
+TEST(SqliteWindows1250Test, TextsReachTheGridAndTheFileAsTheirLetters) {
+    TempDir druv;
+    test::CreateSqliteDatabase(druv / "druv.db",
+                               {"druv_schema.sql", "druv_fixture.sql", "druv_windows_1250.sql"});
+    Source source;
+    StatusTable statuses;
+    test::ConnectSqlite(source, statuses, druv.path());
+    EXPECT_EQ(statuses.Cell(2, 4), "Własny status");
+
+    std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
+    for (const auto& [was, is] :
+         {std::pair<std::string, std::string>{"<street>Polna</street>", "<street>Piękna</street>"},
+          {"<city>Kraków</city>", "<city>Łódź</city>"},
+          {"<issue>Zacina papier</issue>", "<issue>Zacina papier, źle podaje kartki</issue>"}}) {
+        const std::size_t at = expected.find(was);
+        ASSERT_NE(at, std::string::npos) << was;
+        ASSERT_EQ(expected.find(was, at + 1), std::string::npos) << was;
+        expected.replace(at, was.size(), is);
+    }
+    EXPECT_TRUE(test::ExportIntoMemory(source, statuses) == expected);
 }
 
 TEST_F(SqliteExportTest, ChangedMappingReachesTheOrders) {

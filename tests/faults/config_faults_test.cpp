@@ -80,7 +80,15 @@ std::vector<ConfigCase> Cases() {
     return {
         // The runner says why it lists nothing (the window stays silent).
         {"Missing", std::nullopt, false, {}, "W folderze DRUV nie ma pliku config.ini: "},
-        {"Empty", "", false, {}, nullptr},
+        // Nothing to choose is said as well: another program's config.ini lists no database.
+        {"Empty", "", false, {}, "W pliku config.ini nie ma żadnej bazy danych DRUV"},
+        {"NoDescribedDatabaseSection",
+         "[Ustawienia]\r\ndescription=Inny program\r\n[db_0]\r\ndatabase=druv.db\r\n"
+         "engine=SQLite\r\ndbfile=druv.db\r\n[db_1]\r\ndescription=\r\n[db_11]\r\n"
+         "description=Poza zakresem\r\n",
+         false,
+         {},
+         "W pliku config.ini nie ma żadnej bazy danych DRUV"},
         {"BinaryBytes",
          kSection + EveryByte(64) + "\r\n[db_1]\r\ndescription=Po\r\ndatabase=x\r\n",
          false,

@@ -1,6 +1,7 @@
-// Hostile texts in DRUV's database (markup, quotes, control bytes, invalid UTF-8,
-// very long values, emoji): the import file stays well-formed XML for a real parser,
-// and each value arrives with exactly the bytes the escaping rules give.
+// Hostile texts in DRUV's database (markup, quotes, control bytes, bytes that are not
+// UTF-8, very long values, emoji): the import file stays well-formed XML for a real parser,
+// and each value arrives with exactly the bytes that reading it (as Windows-1250 where it is
+// not UTF-8) and the escaping rules give.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,15 +46,17 @@ std::vector<HostileText> Texts() {
          "A\x7F\xC2\x80\xC2\x9F"
          "B"},
         {"NulByte", "CAST(X'410042' AS TEXT)", "AB"},
-        {"LoneContinuationBytes", "CAST(X'4180BF42' AS TEXT)", "A" + kFffd + kFffd + "B"},
-        {"SequenceCutAtTheEnd", "CAST(X'41E282' AS TEXT)", "A" + kFffd},
-        {"SequenceCutByAscii", "CAST(X'31323334353637F09F9128' AS TEXT)", "1234567" + kFffd + "("},
-        {"Overlong", "CAST(X'C0AFE080AF' AS TEXT)", Times(kFffd, 5)},
-        {"EncodedSurrogate", "CAST(X'EDA080' AS TEXT)", Times(kFffd, 3)},
-        {"AboveU10FFFF", "CAST(X'F4908080F5' AS TEXT)", Times(kFffd, 5)},
+        // A value that is not UTF-8 is read as Windows-1250, byte by byte; 0x90 is none of
+        // its characters.
+        {"LoneContinuationBytes", "CAST(X'4180BF42' AS TEXT)", "A€żB"},
+        {"SequenceCutAtTheEnd", "CAST(X'41E282' AS TEXT)", "Aâ‚"},
+        {"SequenceCutByAscii", "CAST(X'31323334353637F09F9128' AS TEXT)", "1234567đź‘("},
+        {"Overlong", "CAST(X'C0AFE080AF' AS TEXT)", "ŔŻŕ€Ż"},
+        {"EncodedSurrogate", "CAST(X'EDA080' AS TEXT)", "í\xC2\xA0€"},
+        {"AboveU10FFFF", "CAST(X'F4908080F5' AS TEXT)", "ô" + kFffd + "€€ő"},
         {"NonCharactersDropped", "CAST(X'41EFBFBEEFBFBFEFBFBD42' AS TEXT)", "A" + kFffd + "B"},
-        {"Latin1Bytes", "CAST(X'5A6FEB' AS TEXT)", "Zo" + kFffd},
-        {"BlobValue", "X'3C41FF3E'", "&lt;A" + kFffd + "&gt;"},
+        {"Latin1Bytes", "CAST(X'5A6FEB' AS TEXT)", "Zoë"},
+        {"BlobValue", "X'3C41FF3E'", "&lt;A˙&gt;"},
         {"EmojiAcrossWords", "'1234567👍 Zoë Łącka 👨‍👩‍👧'",
          "1234567👍 Zoë Łącka 👨‍👩‍👧"},
         {"VeryLong", "replace(hex(zeroblob(1048576)), '0', '<') || '👍'",
@@ -130,7 +133,7 @@ TEST_F(HostileTextsTest, NoColumnIsWrittenRaw) {
     // name, street, building (twice), city, postal code, two emails and remarks; the
     // dictionary's name; the field's id and name; the order's rma, issue, repair
     // action, remarks, customer, two employees, model, serial, kind and 13 fields.
-    const std::string escaped = "&lt;&amp;&gt;" + kFffd;
+    const std::string escaped = "&lt;&amp;&gt;˙";
     std::size_t count = 0;
     for (std::size_t at = file_->find(escaped); at != std::string::npos;
          at = file_->find(escaped, at + 1))
@@ -148,8 +151,8 @@ TEST_F(HostileTextsTest, EachValueHasTheEscapedBytes) {
 }
 
 // DRUV's texts in log lines (the version, the entry's description, the engine): one line
-// stays one line on the runner's output, its control characters and bytes that are not
-// UTF-8 shown as \xNN; valid UTF-8 stays as it is.
+// stays one line on the runner's output, its control characters shown as \xNN; a database
+// text that is not UTF-8 is read as Windows-1250, and valid UTF-8 stays as it is.
 struct HostileLogLine {
     const char* name;
     std::string version;      // the bytes of DRUV's newest version
@@ -220,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "d\xe2\x80\xa9",
                        "Sklep", "a\\xc2\\x9b2Jb\\xc2\\x85c\\xe2\\x80\\xa8d\\xe2\\x80\\xa9",
                        "Sklep"},
-        HostileLogLine{"NotUtf8", "2\xff", "Sklep", "2\\xff", "Sklep"},
+        // Not UTF-8: read as Windows-1250, as DRUV may have stored it.
+        HostileLogLine{"Windows1250", "2.5 pe\xb3na \x9f\xff", "Sklep", "2.5 pełna ź˙", "Sklep"},
         // Kept as they are: the description as Windows-1250 decodes it.
         HostileLogLine{"PolishLetters", "Zażółć gęślą jaźń 👍", "Serwis g\xb3\xf3wny",
                        "Zażółć gęślą jaźń 👍", "Serwis główny", true}),
@@ -287,8 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"12\\x0034\" nie jest poprawną liczbą całkowitą" + kOrder59},
         BadDate{"ControlBytes", "CAST(X'310A1B7F09' AS TEXT)",
                 "\"1\\x0a\\x1b\\x7f\\x09\" nie jest poprawną liczbą całkowitą" + kOrder59},
-        BadDate{"NotUtf8", "CAST(X'31FF32' AS TEXT)",
-                "\"1\\xff2\" nie jest poprawną liczbą całkowitą" + kOrder59},
+        // Not UTF-8: read as Windows-1250, as DRUV may have stored it.
+        BadDate{"Windows1250", "CAST(X'31B3FF32' AS TEXT)",
+                "\"1ł˙2\" nie jest poprawną liczbą całkowitą" + kOrder59},
         // Cut after 80 characters, never inside one.
         BadDate{"LongPolishText", "replace(hex(zeroblob(50)), '0', 'ą')",
                 "\"" + Times("ą", 80) + "…\" nie jest poprawną liczbą całkowitą" + kOrder59},

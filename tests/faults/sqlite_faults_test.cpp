@@ -88,6 +88,17 @@ const SqliteFault kFaults[] = {
     {"HotJournal", HotJournalDatabase, true, false, true,
      "/druv.db-journal\"), a ten program tylko czyta i nie może go cofnąć: uruchom raz DRUV, "
      "aby naprawił bazę, i spróbuj ponownie; nie usuwaj pliku \""},
+    // SQLite opens it on the first read to look for an unfinished save, and would wait
+    // there for a writer that never comes.
+    {"FifoJournal",
+     [](const std::string& db) {
+         FIXORA_POSIX_ONLY("a FIFO");
+         FullDatabase(db);
+         faults::MakeFifo(db + "-journal");
+     },
+     false, false, false,
+     "/druv.db-journal\" obok niej nie jest zwykłym plikiem, a SQLite czyta go razem z bazą. "
+     "Przenieś go z folderu bazy w inne miejsce i spróbuj ponownie"},
 };
 
 class SqliteFaultTest : public ::testing::TestWithParam<SqliteFault> {
@@ -171,6 +182,39 @@ TEST(SqliteBusyTest, WaitsForAWriterThatFinishesSoon) {
     EXPECT_NO_THROW(test::ConnectSqlite(source, statuses, druv.path()));
     finish.join();
     EXPECT_EQ(statuses.Cell(2, 1), "Przyjęte");
+}
+
+// A view in place of a DRUV table that never gives a row keeps SQLite busy for ever:
+// the read ends once no row has come for the connection's wait (a minute; here shorter),
+// and the next read has a whole wait of its own.
+TEST(SqliteEndlessReadTest, EndsAReadThatGivesNoRow) {
+    TempDir druv;
+    FullDatabase(druv / "druv.db");
+    test::ExecuteSqlite(druv / "druv.db",
+                        "drop table statusesconf; create view statusesconf as with recursive "
+                        "r(x) as (select 1 union all select x + 1 from r) select x as iStatusId, "
+                        "'x' as sDescription from r where x < 0");
+    const auto before = faults::Snapshot(druv.path());
+    Source source;
+    source.SQLite3Connection1.SetRowWait(std::chrono::milliseconds(300));
+    StatusTable statuses;
+    try {
+        test::ConnectSqlite(source, statuses, druv.path());
+        FAIL() << "the connect should fail";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Odczyt bazy SQLite \"" + (druv / "druv.db") +
+                      "\" przerwano: przez 300 ms nie dał żadnego wiersza, a bazie DRUV tyle nie "
+                      "trzeba (np. zamiast tabeli jest w niej widok, który nie kończy się). "
+                      "Sprawdź, czy klucz dbfile w config.ini wskazuje bazę DRUV.Serwis, i "
+                      "spróbuj ponownie (9)");
+    }
+    EXPECT_FALSE(source.SQLTransaction1.Active());
+    EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
+    int users = 0;
+    source.RunQuery("select sUser from users", [&users](const SourceRow&) { ++users; });
+    EXPECT_EQ(users, 4);
+    EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
 
 // A complete export reads DRUV's file and changes none of its bytes, also for an
