@@ -117,10 +117,11 @@ class ConnectSteps {
     ConnectSteps(MYSQL* mysql, const std::string& host, Clock::time_point deadline)
         : mysql_(mysql), host_(host), deadline_(deadline) {}
 
-    // Runs one call, its _start and _cont functions, to its end. True when it succeeded;
-    // false when it failed in time, the library's error then telling why. A call that
-    // the deadline ended fails with the deadline's error. failed: the call's result
-    // until it succeeds.
+    // Runs one call, its _start and _cont functions, to its end. True when it succeeded
+    // (a connection, or 0: the calls that give a number give an error code on failure, not
+    // always 1); false when it failed in time, the library's error then telling why. A
+    // call that the deadline ended fails with the deadline's error. failed: the call's
+    // result until it ends.
     template <typename Result, typename... Args>
     bool Succeed(int (*start)(Result*, MYSQL*, Args...), int (*resume)(Result*, MYSQL*, int),
                  Result failed, std::type_identity_t<Args>... args) const {
@@ -128,7 +129,11 @@ class ConnectSteps {
         const int status = start(&result, mysql_, args...);
         const bool late = AwaitWithin(mysql_, status, deadline_,
                                       [&](int events) { return resume(&result, mysql_, events); });
-        if (result != failed) return true;
+        if constexpr (std::is_pointer_v<Result>) {
+            if (result != nullptr) return true;
+        } else {
+            if (result == 0) return true;
+        }
         if (late) FailLate(mysql_, host_);
         return false;
     }

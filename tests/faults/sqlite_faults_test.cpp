@@ -212,7 +212,7 @@ TEST(SqliteEndlessReadTest, EndsAReadThatGivesNoRow) {
     EXPECT_FALSE(source.SQLTransaction1.Active());
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     int users = 0;
-    source.RunQuery("select sUser from users", [&users](const SourceRow&) { ++users; });
+    source.RunQuery("select sUser from users", 1, [&users](const SourceRow&) { ++users; });
     EXPECT_EQ(users, 4);
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
