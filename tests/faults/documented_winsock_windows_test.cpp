@@ -39,12 +39,7 @@ TEST_P(DocumentedWinsockTest, ConnectsOrFailsAsOnWindows) {
     const test::MariadbServer server = test::LoadMariadbServer();
     const LoopbackPort closed(false);
     const TricklingServer trickling;
-    SourceValues values;
-    values.section = "db_0";
-    values.database = server.database;
-    values.hostname = server.host;
-    values.username = server.user;
-    values.password = server.password;
+    SourceValues values = test::ReaderValues(server);
     values.port = GetParam().port(server, closed, trickling);
     const faults::ScopedWinsockStandIn stand_in(GetParam().stand_in);
     Source source;

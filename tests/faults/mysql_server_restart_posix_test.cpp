@@ -21,12 +21,7 @@ TEST(MysqlServerRestartTest, ExportAfterTheServerRestarted) {
     const char* state = std::getenv("FIXORA_OWN_MARIADB_STATE");
     ASSERT_NE(state, nullptr) << "run the tests through ctest";
     const test::MariadbServer own = test::LoadMariadbServer("FIXORA_OWN_MARIADB_STATE");
-    SourceValues values;
-    values.database = own.database;
-    values.hostname = own.host;
-    values.port = own.port;
-    values.username = own.user;
-    values.password = own.password;
+    const SourceValues values = test::ReaderValues(own);
     Source source;
     StatusTable statuses;
     source.OpenSource("MySQL", values);

@@ -20,15 +20,7 @@
 namespace fixora {
 namespace {
 
-SourceValues ReaderValues(const test::MariadbServer& server) {
-    SourceValues values;
-    values.database = server.database;
-    values.hostname = server.host;
-    values.password = server.password;
-    values.username = server.user;
-    values.port = server.port;
-    return values;
-}
+using test::ReaderValues;
 
 class MysqlExportTest : public ::testing::Test {
   protected:

@@ -87,4 +87,15 @@ std::string QueryMariadbAdmin(const MariadbServer& server, const std::string& sq
     return row && row[0] ? row[0] : "";
 }
 
+SourceValues ReaderValues(const MariadbServer& server) {
+    SourceValues values;
+    values.section = "db_0";
+    values.database = server.database;
+    values.hostname = server.host;
+    values.password = server.password;
+    values.username = server.user;
+    values.port = server.port;
+    return values;
+}
+
 }  // namespace fixora::test

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "source_values.h"
+
 namespace fixora::test {
 
 // A private MariaDB server that tests/mariadb/server.sh started, as its state file tells.
@@ -19,6 +21,9 @@ struct MariadbServer {
 // The server whose state file the environment variable names; CTest sets
 // FIXORA_MARIADB_STATE for the shared one.
 MariadbServer LoadMariadbServer(const char* variable = "FIXORA_MARIADB_STATE");
+// The connection values of a config.ini section for the server's read-only user
+// (section "db_0").
+SourceValues ReaderValues(const MariadbServer& server);
 // Runs SQL (one or more statements) as the server's administrator (test set-up only).
 void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql);
 // The first value of one query's result as the administrator, or "" for none.
