@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Renders the main window after an export of the demo DRUV folder into docs/main-window.png.
+# Renders the main window at each step of a demo run into docs/, for the README:
+#   docs/step-1-browse.png    after "Przeglądaj"
+#   docs/step-2-entry.png     the demo entry chosen
+#   docs/step-3-connect.png   after "Polącz": the status grid
+#   docs/step-4-status.png    the status chooser, opened by a double-click on a grid row
+#   docs/main-window.png      after "Dalej": the export's log
 #   tools/screenshot.sh [BUILD_DIR]      (default: build/, built first by tools/build.sh)
-# The picture is the same on every run and every machine: the demo folder is copied to
+# The pictures are the same on every run and every machine: the demo folder is copied to
 # one fixed path and the export is written beside it, so no build or temporary folder
 # name reaches the window or its log.
 set -euo pipefail
@@ -22,6 +27,9 @@ mkdir -p "$demo"
 cp -R "$build/demo/druv" "$demo/DRUV"
 # The export's file goes into the working directory, which is the fixed folder too.
 cd "$demo"
-QT_QPA_PLATFORM=offscreen "$build/main-window-screenshot" "$demo/DRUV" \
-    "Demo serwis (SQLite): druv.db" "$root/docs/main-window.png"
-echo "wrote docs/main-window.png"
+for picture in step-1-browse:browse step-2-entry:entry step-3-connect:connect \
+    step-4-status:status main-window:export; do
+    QT_QPA_PLATFORM=offscreen "$build/main-window-screenshot" "$demo/DRUV" \
+        "Demo serwis (SQLite): druv.db" "$root/docs/${picture%%:*}.png" "${picture#*:}"
+    echo "wrote docs/${picture%%:*}.png"
+done
