@@ -3,28 +3,21 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 
 #include "file_access.h"
+#include "random_hex.h"
 
 namespace fixora {
 namespace {
 
-// A name for a probe file that no other run takes: 64 random bits.
+// A name for a probe file that no other run takes.
 std::wstring ProbeName() {
-    static std::random_device source;
-    static constexpr wchar_t kHex[] = L"0123456789abcdef";
-    std::wstring name = L".fixora-";
-    for (int word = 0; word < 2; ++word) {
-        std::uint32_t bits = source();
-        for (int i = 0; i < 8; ++i, bits >>= 4) name += kHex[bits & 15];
-    }
-    return name + L".tmp";
+    const std::string digits = RandomHex64();
+    return L".fixora-" + std::wstring(digits.begin(), digits.end()) + L".tmp";
 }
 
 // Whether the system's policy lets a longPathAware program use paths of MAX_PATH or more

@@ -25,14 +25,7 @@ namespace fixora {
 namespace {
 
 // Paths are UTF-8; the narrow API would take them in the ANSI code page.
-std::wstring Wide(const std::string& path) {
-    if (path.empty()) return {};
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), size);
-    return wide;
-}
+std::wstring Wide(const std::string& path) { return NativePath(path).wstring(); }
 
 // A Windows error in the operator's words (file_error_texts_windows.cpp).
 using file_error_texts::Cause;
