@@ -47,6 +47,13 @@ class FileError : public Error {
     using Error::Error;
 };
 
+// The operator asked to stop the running action (closing the window during it). Not a
+// failure: no error report shows it; the window ends the action and closes.
+class ActionStopped : public std::exception {
+  public:
+    const char* what() const noexcept override { return "Przerwano na prośbę operatora."; }
+};
+
 // An entry fetched at a position the list does not hold.
 class ListIndexError : public Error {
   public:

@@ -19,9 +19,8 @@ inline const std::string kLogRule(54, '-');
 
 // Appends one line to the log panel.
 using LogFunction = std::function<void(const std::string&)>;
-// Called each time a block of the import file (1 MiB) has gone to the file: a window that
-// runs the export in its own thread handles its messages from here.
-using PulseFunction = std::function<void()>;
+// The pulse (pulse.h) is called too each time a block of the import file (1 MiB) has gone
+// to the file.
 
 // Writes the whole import file into folder (the window gives its working directory),
 // reading DRUV through the connection bound last, and gives the path it wrote. A file

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "pulse.h"
 #include "source_row.h"
 
 namespace fixora {
@@ -31,6 +33,15 @@ class Connection {
     virtual bool IsOpen() const = 0;
     virtual void Execute(const std::string& sql) = 0;
     virtual std::unique_ptr<Cursor> Select(const std::string& sql) = 0;
+
+    // The window's pulse, for this connection's waits and reads (pulse.h).
+    void SetPulse(PulseFunction pulse) { pulse_ = std::move(pulse); }
+
+  protected:
+    const PulseFunction& Pulse() const { return pulse_; }
+
+  private:
+    PulseFunction pulse_;
 };
 
 }  // namespace fixora

@@ -175,6 +175,11 @@ void Source::OpenSource(const std::string& engine, const SourceValues& values) {
     }
 }
 
+void Source::SetPulse(const PulseFunction& pulse) {
+    MySQLConnection1.SetPulse(pulse);
+    SQLite3Connection1.SetPulse(pulse);
+}
+
 void Source::BindSource(const std::string& engine) {
     Connection* connection = ConnectionFor(engine);
     SQLTransaction1.Bind(connection);

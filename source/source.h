@@ -73,6 +73,8 @@ class Source {
     void OpenSource(const std::string& engine, const SourceValues& values);
     // Binds the transaction, then the query, to the engine's connection.
     void BindSource(const std::string& engine);
+    // The window's pulse for both connections' waits and reads; empty for none.
+    void SetPulse(const PulseFunction& pulse);
 
     // Runs sql, whose select list has columns columns, and calls on_row for every row,
     // in the order the database gives them. A result of another width fails before
