@@ -8,6 +8,7 @@
 #include "file_paths.h"
 #include "mysql_read.h"
 #include "quote_briefly.h"
+#include "setting_name.h"
 #include "str_to_int32.h"
 #include "windows_1250.h"
 
@@ -98,7 +99,9 @@ namespace {
 
 // A bad value of config.ini is named by its key and section, so the operator finds it.
 std::string KeyInSection(const char* key, const std::string& section) {
-    return std::string("Klucz ") + key + " w sekcji " + section + " pliku config.ini: ";
+    std::string name = SettingName(key, section) + ": ";
+    name[0] = 'K';
+    return name;
 }
 
 std::int32_t MysqlPort(const SourceValues& values) {
@@ -171,6 +174,7 @@ void Source::OpenSource(const std::string& engine, const SourceValues& values) {
         MySQLConnection1.Open();
     } else {
         SQLite3Connection1.Close();
+        SQLite3Connection1.Section = values.section;
         SQLite3Connection1.Open(SqliteFile(values));
     }
 }
