@@ -27,7 +27,7 @@
 #include "export_run.h"
 #include "file_paths.h"
 #include "fixed_layout.h"
-#include "kept_import_file.h"
+#include "import_file.h"
 #include "product.h"
 #include "status_grid_model.h"
 #include "status_mapping.h"
@@ -37,7 +37,9 @@ namespace {
 
 constexpr const char* kSupportedMysql = "MySQL";
 constexpr const char* kSupportedSqlite = "SQLite";
-// The report of an export that a file error ended; the log's last line has the cause.
+// How a file error of the export shows: the log's line, in the words it has always had,
+// names the cause, and then the report says what to do.
+constexpr const char* kFileErrorLine = "File handling error occurred. Details: EInOutError/";
 constexpr const char* kExportFileFailed =
     "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń ją "
     "i naciśnij \"Dalej\" ponownie.";
@@ -384,22 +386,21 @@ void TForm1::Button2Click(QObject*) {
                 product::kSupportEmail);
             return;
         }
-        // A working directory removed since the start is a file error like the export's own.
+        std::string written;
         try {
+            // A working directory removed since the start is a file error like the export's own.
             folder = WorkingDirectory();
+            written = PerformExport(
+                source_, statuses_, *folder, [this](const std::string& line) { PerformLog(line); },
+                [&busy] { busy.action().Pulse(); });
         } catch (const FileError& error) {
-            PerformLog(FileErrorLine(error));
+            // No closing lines: they would point at a file that is not there.
+            PerformLog(kFileErrorLine + std::string(error.what()));
             throw FileError(kExportFileFailed);
         }
-        // After a file error (already logged) the closing lines would point at a file that is not
-        // there.
-        const std::optional<std::string> written = PerformExport(
-            source_, statuses_, *folder, [this](const std::string& line) { PerformLog(line); },
-            [&busy] { busy.action().Pulse(); });
-        if (!written) throw FileError(kExportFileFailed);
         PerformLog("Zakonczono");
         PerformLog(kLogRule);
-        PerformLog("Dane eksportu znajduja sie w pliku: " + *written);
+        PerformLog("Dane eksportu znajduja sie w pliku: " + written);
         last_export_complete_ = true;
     };
     // Every failed export's report says what became of the earlier import file.

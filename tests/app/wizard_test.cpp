@@ -1147,6 +1147,13 @@ void WizardTest::FailedExportSaysWhatWasKept() {
     QVERIFY(!wizard_->form().LastExportComplete());
     // Said in the report, not in the log.
     QVERIFY(!wizard_->Log().constLast().contains(QStringLiteral("Nowy plik importu")));
+    // A file error's cause is the log's last line, in its own words, before the report.
+    const QString last_line = wizard_->Log().constLast();
+    const QString file_error_line = QStringLiteral(
+        "File handling error occurred. Details: EInOutError/Nie można zastąpić pliku \"%1\"");
+    QVERIFY2(last_line.startsWith(file_error_line.arg(QString::fromStdString(earlier))) ==
+                 (fault == QLatin1String("file")),
+             qPrintable(last_line));
     if (earlierExport) {
         QCOMPARE(FileBytes(earlier), before);
     } else {

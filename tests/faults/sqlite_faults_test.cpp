@@ -257,7 +257,7 @@ TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
     StatusTable statuses;
     test::ConnectSqlite(source, statuses, druv.path());
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
-    ASSERT_TRUE(test::Export(source, statuses, work.path()));
+    ASSERT_NO_THROW(test::Export(source, statuses, work.path()));
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }

@@ -40,7 +40,7 @@ class MysqlExportTest : public ::testing::Test {
 TEST_F(MysqlExportTest, WritesTheSameFileAsFromSqlite) {
     Connect(ReaderValues(server_));
     EXPECT_EQ(source_.MySQLConnection1.CharacterSet(), "utf8mb4");
-    ASSERT_TRUE(test::Export(source_, statuses_, work_.path(), log_.function()));
+    ASSERT_NO_THROW(test::Export(source_, statuses_, work_.path(), log_.function()));
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
               test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(log_.lines, test::kExportLog);
@@ -152,7 +152,7 @@ TEST_F(MysqlExportTest, ExportsAfterTheServerDroppedTheIdleConnection) {
         if (!dropped) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(dropped);
-    ASSERT_TRUE(test::Export(source_, statuses_, work_.path(), log_.function()));
+    ASSERT_NO_THROW(test::Export(source_, statuses_, work_.path(), log_.function()));
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
               test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(log_.lines, test::kExportLog);

@@ -46,7 +46,8 @@ x86_64-w64-mingw32-strip --strip-unneeded "$package"/*.exe "$package"/*.dll "$pa
 
 # The read-me and the licences of what is shipped, with Windows line ends.
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
-sed "s/@VERSION@/$version/g" packaging/windows/CZYTAJ-MNIE.txt >"$build/readme.tmp"
+# The read-me is the README's part for the shop, made afresh for each package.
+tools/windows/readme-text.sh README.md "$version" >"$build/readme.tmp"
 # With a byte order mark: older Notepads take a file without one for the ANSI code page
 # and garble every Polish letter.
 { printf '\xEF\xBB\xBF'; sed 's/\r*$/\r/' "$build/readme.tmp"; } >"$package/CZYTAJ-MNIE.txt"
