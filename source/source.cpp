@@ -46,6 +46,9 @@ void SqlTransaction::Rollback() noexcept {
         if (connection_->IsOpen()) connection_->Execute(rollback);
     } catch (const Error&) {
         // A lost connection has already ended the transaction on the server.
+    } catch (const ActionStopped&) {
+        // The operator stopped the action while the rollback waited: its call was given up
+        // with the connection, which ends the transaction on the server as well.
     }
 }
 
