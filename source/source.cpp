@@ -8,6 +8,7 @@
 #include "file_paths.h"
 #include "quote_briefly.h"
 #include "str_to_int32.h"
+#include "utf8.h"
 #include "windows_1250.h"
 
 namespace fixora {

@@ -106,7 +106,9 @@ TEST(SqliteWindows1250Test, TextsReachTheGridAndTheFileAsTheirLetters) {
     for (const auto& [was, is] :
          {std::pair<std::string, std::string>{"<street>Polna</street>", "<street>Piękna</street>"},
           {"<city>Kraków</city>", "<city>Łódź</city>"},
-          {"<issue>Zacina papier</issue>", "<issue>Zacina papier, źle podaje kartki</issue>"}}) {
+          {"<issue>Zacina papier</issue>", "<issue>Zacina papier, źle podaje kartki</issue>"},
+          {"<name>Firma X</name>", "<name>SOKÓŁ</name>"},
+          {"<remarks>Adres bez kodu</remarks>", "<remarks>CZĘŚCI, STÓŁ</remarks>"}}) {
         const std::size_t at = expected.find(was);
         ASSERT_NE(at, std::string::npos) << was;
         ASSERT_EQ(expected.find(was, at + 1), std::string::npos) << was;
