@@ -36,8 +36,8 @@ void OpenSqlite(Source& source, const std::string& folder, const std::string& db
     values.section = "db_0";
     values.folder = folder;
     values.dbfile = dbfile;
-    source.OpenSource("SQLite", values);
-    source.BindSource("SQLite");
+    source.OpenSource(Engine::SQLite, values);
+    source.BindSource(Engine::SQLite);
 }
 
 void ConnectSqlite(Source& source, StatusTable& statuses, const std::string& folder,

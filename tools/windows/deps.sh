@@ -28,6 +28,8 @@ case "${1:-}" in
         ;;
 esac
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../apt-locks.sh
+. "$here/../apt-locks.sh"
 toolchain=$here/mingw-w64-x86_64.cmake
 jobs=${JOBS:-$(nproc)}
 
@@ -45,12 +47,16 @@ packages=(
 
 log() { echo "deps.sh: $*" >&2; }
 
-# Several sessions may share a machine: one apt at a time.
-apt_locked() {
-    local sudo=()
-    [ "$(id -u)" = 0 ] || sudo=(sudo)
-    while pgrep -x apt-get >/dev/null || pgrep -x dpkg >/dev/null; do sleep 5; done
-    "${sudo[@]}" flock /tmp/fixora-apt.lock env DEBIAN_FRONTEND=noninteractive "$@"
+# Several checkouts may share a machine: one of their apt runs at a time; apt's own
+# locks (the system's automatic updates) are waited for by apt-locks.sh.
+apt_sudo=()
+[ "$(id -u)" = 0 ] || apt_sudo=(sudo)
+apt_locked_update() {
+    apt_update "${apt_sudo[@]}" flock /tmp/fixora-apt.lock env DEBIAN_FRONTEND=noninteractive
+}
+apt_locked_install() {
+    "${apt_sudo[@]}" flock /tmp/fixora-apt.lock env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${apt_lock_options[@]}" "$@"
 }
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
@@ -60,8 +66,8 @@ install_packages() {
     for package in "${packages[@]}"; do installed "$package" || missing+=("$package"); done
     [ ${#missing[@]} -eq 0 ] && return
     log "installing ${missing[*]}"
-    apt_locked apt-get update -q
-    apt_locked apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt_locked_update
+    apt_locked_install "${missing[@]}"
 }
 
 # apt-get source needs deb-src lines for the suites the deb lines name.
@@ -82,7 +88,7 @@ add_source_lines() {
         sed -nE 's/^deb (.*)$/deb-src \1/p' /etc/apt/sources.list |
             "${sudo[@]}" tee /etc/apt/sources.list.d/fixora-src.list >/dev/null
     fi
-    apt_locked apt-get update -q
+    apt_locked_update
 }
 
 version_of() { dpkg-query -W -f='${Version}' "$1"; }
