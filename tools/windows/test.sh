@@ -20,9 +20,10 @@ root=$(pwd)
 linux=$root/build
 build=$root/build-windows
 package=$build/package
+# shellcheck source=deps-folders.sh
+. tools/windows/deps-folders.sh
 if [ "${1:-}" = --core ]; then
-    FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh --core | tail -n 1)
-    export FIXORA_WINDOWS_DEPS
+    windows_core_deps
     # shellcheck source=wine-env.sh
     . tools/windows/wine-env.sh
     status=0
@@ -30,8 +31,7 @@ if [ "${1:-}" = --core ]; then
     wineserver -k 2>/dev/null || true
     exit "$status"
 fi
-FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh | tail -n 1)
-export FIXORA_WINDOWS_DEPS
+windows_deps
 # shellcheck source=wine-env.sh
 . tools/windows/wine-env.sh
 # Wine turns the arguments into UTF-16 by the locale's character set.
