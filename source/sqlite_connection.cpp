@@ -182,14 +182,14 @@ class SqliteCursor : public Cursor {
             const std::string_view value(
                 text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
             // DRUV may store its texts in Windows-1250, one byte a Polish letter, which SQLite
-            // hands over as they are. A value that is not UTF-8 is read that way here, where
-            // every SQLite value passes, so that the file, the grid and the log all get the
-            // letters; a UTF-8 value stays byte for byte. MySQL converts on the server.
-            if (IsUtf8(value)) {
-                row.set(i, value);
-            } else {
+            // hands over as they are. Such a value is read that way here, where every SQLite
+            // value passes, so that the file, the grid and the log all get the letters; a
+            // UTF-8 value stays byte for byte. MySQL converts on the server.
+            if (ReadsAsWindows1250(value)) {
                 converted_[column] = Windows1250ToUtf8(value);
                 row.set(i, converted_[column]);
+            } else {
+                row.set(i, value);
             }
         }
         return true;

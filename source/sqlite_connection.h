@@ -75,6 +75,12 @@ class SqliteConnection : public Connection {
 
     void Execute(const std::string& sql) override;
     std::unique_ptr<Cursor> Select(const std::string& sql) override;
+    // One read transaction, deferred: the first query takes the read lock, and it stays
+    // until the end, so DRUV's writes wait for it.
+    ReadEnding StartSnapshot(const std::vector<std::string>&) override {
+        Execute("BEGIN");
+        return ReadEnding();
+    }
 
   private:
     std::string path_;

@@ -160,7 +160,7 @@ TEST_P(SqliteFaultWhileOpenTest, LeavesNoLock) {
     writer.reset();
     EXPECT_TRUE(faults::NoProcessLocks(druv_ / "druv.db"));
     EXPECT_FALSE(source.SQLTransaction1.Active());
-    EXPECT_NO_THROW(source.BindSource("SQLite"));
+    EXPECT_NO_THROW(source.BindSource(Engine::SQLite));
     EXPECT_EQ(faults::Snapshot(druv_.path()), before_);
 }
 
