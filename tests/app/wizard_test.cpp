@@ -505,6 +505,11 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("export of an entry from an earlier folder")
         << QStringList{"browse shop", "pick 0", "connect", "browse other", "export"}
         << shop_connected << QStringList() << false << 6 << 6;
+    QTest::newRow("export of an entry gone from a changed config.ini")
+        << QStringList{"browse two", "pick 0", "connect", "rename two", "export"}
+        << (shop_connected +
+            QStringList{kNotYetSupported, GoneFromFolder("Sklep: druv.db", two_->path())})
+        << QStringList() << true << 6 << 5;
     QTest::newRow("export after config.ini changed")
         << QStringList{"browse two", "pick 0", "connect", "change two", "export"}
         << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 5;
