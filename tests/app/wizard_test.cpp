@@ -188,6 +188,7 @@ class WizardTest : public QObject {
     void DisplayText_data();
     void DisplayText();
     void EntriesAndFolderKeepTheirBytes();
+    void ChooserOffersTheTwelveStatuses();
     void ChoiceReachesTheExport_data();
     void ChoiceReachesTheExport();
     void LastChoiceGoesToTheRowSelectedLast();
@@ -505,6 +506,11 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("export of an entry from an earlier folder")
         << QStringList{"browse shop", "pick 0", "connect", "browse other", "export"}
         << shop_connected << QStringList() << false << 6 << 6;
+    QTest::newRow("export of an entry gone from a changed config.ini")
+        << QStringList{"browse two", "pick 0", "connect", "rename two", "export"}
+        << (shop_connected +
+            QStringList{kNotYetSupported, GoneFromFolder("Sklep: druv.db", two_->path())})
+        << QStringList() << true << 6 << 5;
     QTest::newRow("export after config.ini changed")
         << QStringList{"browse two", "pick 0", "connect", "change two", "export"}
         << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 5;
@@ -734,6 +740,48 @@ void WizardTest::QtTextsArePolish() {
     for (const QAction* action : menu->actions())
         actions << action->text().section(QLatin1Char('\t'), 0, 0);
     QVERIFY2(actions.contains(QStringLiteral("&Cofnij")), qPrintable(actions.join(", ")));
+}
+
+// The chooser's rows, top to bottom, and what each writes into the grid: both rows of
+// id 70 keep their own caption.
+void WizardTest::ChooserOffersTheTwelveStatuses() {
+    struct Row {
+        const char* name;
+        int id;
+        QString caption;
+    };
+    const Row rows[] = {
+        {"RadioButton1", 30, QStringLiteral("Nowe, oczekuje na diagnozę")},
+        {"RadioButton11", 40, QStringLiteral("Wymaga potwierdzenia u klienta")},
+        {"RadioButton12", 50, QStringLiteral("Potwierdzone, można zaczynać naprawę")},
+        {"RadioButton13", 60, QStringLiteral("W trakcie naprawy")},
+        {"RadioButton14", 70, QStringLiteral("Czeka na podzespoly serwisowe")},
+        {"RadioButton15", 80, QStringLiteral("Wymaga podsumowania naprawy")},
+        {"RadioButton16", 91, QStringLiteral("Anulowane")},
+        {"RadioButton17", 100, QStringLiteral("Zakończone, czeka na odbiór")},
+        {"RadioButton18", 110, QStringLiteral("Odebrane")},
+        {"RadioButton2", 15, QStringLiteral("Zlecone przez internet, oczekuje na dostarczenie")},
+        {"RadioButton3", 35, QStringLiteral("W trakcie diagnozy")},
+        {"RadioButton4", 70, QStringLiteral("Oczekuje na części")},
+    };
+    fixora::TForm2& chooser = wizard_->chooser();
+    const QList<QRadioButton*> buttons = chooser.RadioGroup2->findChildren<QRadioButton*>();
+    QCOMPARE(buttons.size(), qsizetype{std::size(rows)});
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    wizard_->ClickRow(1);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        QRadioButton* button = buttons.at(static_cast<qsizetype>(i));
+        QCOMPARE(button->objectName(), QString::fromLatin1(rows[i].name));
+        QCOMPARE(button->text(), rows[i].caption);
+        wizard_->DoubleClickRow(1);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+        QCOMPARE(wizard_->Cell(3, 1), QString::number(rows[i].id));
+        QCOMPARE(wizard_->Cell(4, 1), rows[i].caption);
+    }
+    QCOMPARE(wizard_->errors(), QStringList());
 }
 
 void WizardTest::ChoiceReachesTheExport_data() {
@@ -1173,13 +1221,16 @@ void WizardTest::FailedExportSaysWhatWasKept_data() {
     QTest::addColumn<bool>("earlierExport");
     // "database": DRUV's orders table gone; "file": the earlier file write-protected.
     QTest::addColumn<QString>("fault");
-    // The error report before what was kept.
+    // The error report before what was kept; {db} stands for the database's path.
     QTest::addColumn<QString>("error");
     const QString file_error = QStringLiteral(
         "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń "
         "ją i naciśnij \"Dalej\" ponownie.\n\n");
-    const QString no_table =
-        QStringLiteral("Zapytanie nie powiodło się: no such table: repairs (1)\n\n");
+    const QString no_table = QStringLiteral(
+        "Zapytanie nie powiodło się: w bazie SQLite \"{db}\" brakuje tabeli albo kolumny bazy "
+        "DRUV.Serwis, więc nie jest to baza DRUV.Serwis albo jest pusta. Sprawdź, czy klucz "
+        "dbfile w sekcji db_0 pliku config.ini wskazuje bazę DRUV.Serwis (no such table: repairs "
+        "(1))\n\n");
     QTest::newRow("database error after an earlier export")
         << true << QStringLiteral("database") << no_table;
     QTest::newRow("file error after an earlier export")
@@ -1232,7 +1283,9 @@ void WizardTest::FailedExportSaysWhatWasKept() {
                              : NoEarlierFile(work_->path());
     QCOMPARE(wizard_->errors().size(), 1);
     const QString report = wizard_->errors().constFirst();
-    QCOMPARE(report, error + kept);
+    QCOMPARE(report, QString(error).replace(QStringLiteral("{db}"),
+                                            QString::fromStdString(druv / "druv.db")) +
+                         kept);
     QVERIFY(!wizard_->form().LastExportComplete());
     // Said in the report, not in the log.
     QVERIFY(!wizard_->Log().constLast().contains(QStringLiteral("Nowy plik importu")));
