@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "busy_action.h"
 #include "error_report.h"
 #include "fixed_layout.h"
 
@@ -88,6 +89,8 @@ TForm2::TForm2(QWidget* main_window) : QWidget(main_window) {
 }
 
 void TForm2::RadioButtonClick(QObject* sender) {
+    // The choice holds still while an action runs; a close then hands it over at its end.
+    if (BusyAction::Running()) return;
     RunHandler(this, [&] {
         const auto* button = qobject_cast<const QRadioButton*>(sender);
         if (!button) return;
@@ -97,6 +100,7 @@ void TForm2::RadioButtonClick(QObject* sender) {
 }
 
 void TForm2::Button1Click(QObject*) {
+    if (BusyAction::Running()) return;
     RunHandler(this, [&] { close(); });
 }
 
