@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "file_access.h"
 #include "file_handle.h"
 #include "file_paths.h"
+#include "setting_name.h"
 #include "sqlite_file_layer.h"
 #include "windows_1250.h"
 
@@ -22,7 +24,9 @@ namespace fixora {
 namespace {
 
 // DRUV may be writing at the same moment; wait a little for its lock before failing.
-constexpr int kBusyTimeoutMs = 5000;
+constexpr std::chrono::milliseconds kBusyWait{5000};
+// Between two tries of DRUV's lock: the window's messages are handled in between.
+constexpr int kBusyRetryMs = 25;
 
 // Steps of SQLite's machine between two calls of the progress handler: a few microseconds of
 // work, so that a clock reading in each costs nothing beside them.
@@ -77,7 +81,7 @@ std::string HotJournalExplanation(sqlite3* db, int code) {
            path + "-journal\" (" + std::to_string(code) + ")";
 }
 
-// DRUV holds the database locked for longer than the busy timeout: it is saving.
+// DRUV holds the database locked for longer than the busy wait: it is saving.
 std::string BusyExplanation(sqlite3* db, int code) {
     if ((code & 0xff) != SQLITE_BUSY) return {};
     return "DRUV używa teraz bazy SQLite \"" + DatabasePath(db) +
@@ -91,20 +95,41 @@ std::string WaitText(SqliteRowWait::Clock::duration wait) {
 }
 
 // The read that the progress handler ended: it gave no row for the whole wait.
-std::string RowWaitExplanation(sqlite3* db, int code, const SqliteRowWait* wait) {
+std::string RowWaitExplanation(sqlite3* db, int code, const SqliteRowWait* wait,
+                               std::string_view section) {
     if (!wait || code != SQLITE_INTERRUPT || !wait->HasExpired()) return {};
     return "Odczyt bazy SQLite \"" + DatabasePath(db) + "\" przerwano: przez " +
            WaitText(wait->Wait()) +
-           " nie dał żadnego wiersza, a bazie DRUV tyle nie trzeba (np. zamiast tabeli jest w niej "
-           "widok, który nie kończy się). Sprawdź, czy klucz dbfile w config.ini wskazuje bazę "
-           "DRUV.Serwis, i spróbuj ponownie (" +
+           " nie zwrócił żadnego wiersza, a odczyt bazy DRUV.Serwis nigdy nie trwa tak długo "
+           "(może w tej bazie zamiast tabeli jest widok, który się nie kończy). Sprawdź, czy " +
+           SettingName("dbfile", section) + " wskazuje bazę DRUV.Serwis, i spróbuj ponownie (" +
            std::to_string(code) + ")";
 }
 
-[[noreturn]] void Fail(sqlite3* db, const std::string& context,
-                       const SqliteRowWait* wait = nullptr) {
+// What to check when SQLite cannot open the file at all: it says only "unable to open
+// database file", whether the file, its folder or the share it lies on is missing, or
+// the file may not be read.
+std::string CantOpenAdvice(const std::string& path, std::string_view section) {
+    const std::string setting = SettingName("dbfile", section);
+    if (PathExists(path)) {
+        return "program nie może czytać tego pliku. Sprawdź, czy wolno ci czytać ten plik i jego "
+               "folder, a jeśli baza leży na udziale sieciowym, czy udział jest dostępny z tego "
+               "komputera";
+    }
+    const std::string folder = ParentFolder(path);
+    return (PathExists(folder) ? "nie ma takiego pliku" : "nie ma folderu \"" + folder + "\"") +
+           std::string(". Sprawdź, czy ") + setting +
+           " wskazuje plik bazy DRUV.Serwis, a jeśli baza leży na udziale sieciowym, czy udział "
+           "jest podłączony i dostępny z tego komputera";
+}
+
+// waits: the connection's, whose pulse may have ended the call; what it threw comes first.
+[[noreturn]] void Fail(sqlite3* db, const std::string& context, SqliteWaits* waits = nullptr,
+                       std::string_view section = {}) {
+    if (waits) waits->pulse.RethrowPending();
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-    const std::string ended = RowWaitExplanation(db, code, wait);
+    const std::string ended =
+        RowWaitExplanation(db, code, waits ? &waits->row_wait : nullptr, section);
     if (!ended.empty()) throw DatabaseError(ended);
     if (db) {
         for (const auto explain : {WalExplanation, HotJournalExplanation, BusyExplanation}) {
@@ -140,8 +165,8 @@ std::string_view FormatInteger(sqlite3_int64 v, std::array<char, N>& digits) {
 
 class SqliteCursor : public Cursor {
   public:
-    SqliteCursor(sqlite3* db, StatementHandle statement, SqliteRowWait& row_wait)
-        : db_(db), statement_(std::move(statement)), row_wait_(row_wait) {
+    SqliteCursor(sqlite3* db, StatementHandle statement, SqliteWaits& waits, std::string section)
+        : db_(db), statement_(std::move(statement)), waits_(waits), section_(std::move(section)) {
         columns_ = sqlite3_column_count(statement_.get());
         for (int i = 0; i < columns_; ++i) {
             integer_columns_.push_back(
@@ -154,10 +179,10 @@ class SqliteCursor : public Cursor {
     int Columns() const override { return columns_; }
 
     bool Next(SourceRow& row) override {
-        row_wait_.Progressed();
+        waits_.row_wait.Progressed();
         const int rc = sqlite3_step(statement_.get());
         if (rc == SQLITE_DONE) return false;
-        if (rc != SQLITE_ROW) Fail(db_, "Odczyt wiersza nie powiódł się", &row_wait_);
+        if (rc != SQLITE_ROW) Fail(db_, "Odczyt wiersza nie powiódł się", &waits_, section_);
         if (row.columnCount() != columns_) row.resize(columns_, integer_columns_);
         sqlite3_stmt* statement = statement_.get();
         for (int i = 0; i < columns_; ++i) {
@@ -178,14 +203,14 @@ class SqliteCursor : public Cursor {
             const std::string_view value(
                 text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
             // DRUV may store its texts in Windows-1250, one byte a Polish letter, which SQLite
-            // hands over as they are. A value that is not UTF-8 is read that way here, where
-            // every SQLite value passes, so that the file, the grid and the log all get the
-            // letters; a UTF-8 value stays byte for byte. MySQL converts on the server.
-            if (IsUtf8(value)) {
-                row.set(i, value);
-            } else {
+            // hands over as they are. Such a value is read that way here, where every SQLite
+            // value passes, so that the file, the grid and the log all get the letters; a
+            // UTF-8 value stays byte for byte. MySQL converts on the server.
+            if (ReadsAsWindows1250(value)) {
                 converted_[column] = Windows1250ToUtf8(value);
                 row.set(i, converted_[column]);
+            } else {
+                row.set(i, value);
             }
         }
         return true;
@@ -194,7 +219,8 @@ class SqliteCursor : public Cursor {
   private:
     sqlite3* db_;
     StatementHandle statement_;
-    SqliteRowWait& row_wait_;
+    SqliteWaits& waits_;
+    std::string section_;
     int columns_ = 0;
     std::vector<bool> integer_columns_;
     // The text of integer values of the current row, one buffer per column.
@@ -203,12 +229,38 @@ class SqliteCursor : public Cursor {
     std::vector<std::string> converted_;
 };
 
-// SQLite's progress handler: nonzero ends the statement with SQLITE_INTERRUPT.
-int OnProgress(void* row_wait) { return static_cast<SqliteRowWait*>(row_wait)->Expired() ? 1 : 0; }
+// SQLite's progress handler, every few thousand steps of a statement: the window's pulse,
+// and the bound of a read without a row. Nonzero ends the statement with SQLITE_INTERRUPT.
+int OnProgress(void* context) {
+    auto& waits = *static_cast<SqliteWaits*>(context);
+    if (!waits.pulse()) return 1;
+    return waits.row_wait.Expired() ? 1 : 0;
+}
+
+// SQLite's busy handler, while another connection (DRUV saving) holds the lock that a
+// statement needs: tries again a little later, pulsing meanwhile, until the busy wait is
+// over. Zero ends the statement with SQLITE_BUSY.
+int OnBusy(void* context, int tries) {
+    auto& waits = *static_cast<SqliteWaits*>(context);
+    const SqliteRowWait::Clock::time_point now = SqliteRowWait::Clock::now();
+    if (tries == 0) waits.busy_until = now + kBusyWait;
+    if (!waits.pulse() || now >= waits.busy_until) return 0;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(waits.busy_until - now).count();
+    sqlite3_sleep(static_cast<int>(std::min<long long>(left, kBusyRetryMs)));
+    return 1;
+}
 
 }  // namespace
 
 void SqliteCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+
+SqliteConnection::SqliteConnection()
+    : waits_{SqliteRowWait(kRowWait),
+             CallbackPulse([this] {
+                 if (const PulseFunction& pulse = Pulse()) pulse();
+             }),
+             {}} {}
 
 bool SqliteRowWait::Expired() {
     const Clock::time_point now = Clock::now();
@@ -256,34 +308,41 @@ void SqliteConnection::Open(const std::string& path) {
             const std::string too_long = PathTooLong(path, sqlite3_system_errno(db.get()));
             if (!too_long.empty()) throw DatabaseError(context + ": " + too_long);
         }
+        if (db && (sqlite3_extended_errcode(db.get()) & 0xff) == SQLITE_CANTOPEN) {
+            throw DatabaseError(context + ": " + CantOpenAdvice(path, Section) + " (" +
+                                sqlite3_errmsg(db.get()) + " (" +
+                                std::to_string(sqlite3_extended_errcode(db.get())) + "))");
+        }
         Fail(db.get(), context);
     }
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_handler(db.get(), OnBusy, &waits_);
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_progress_handler(db.get(), kStepsPerProgressCheck, OnProgress, &row_wait_);
+    sqlite3_progress_handler(db.get(), kStepsPerProgressCheck, OnProgress, &waits_);
     db_ = std::move(db);
 }
 
 void SqliteConnection::Execute(const std::string& sql) {
     if (!db_) throw DatabaseError("Baza SQLite nie jest otwarta");
-    row_wait_.Progressed();
+    waits_.pulse.RethrowPending();
+    waits_.row_wait.Progressed();
     if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail(db_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się", &row_wait_);
+        Fail(db_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się", &waits_, Section);
     }
 }
 
 std::unique_ptr<Cursor> SqliteConnection::Select(const std::string& sql) {
     if (!db_) throw DatabaseError("Baza SQLite nie jest otwarta");
+    waits_.pulse.RethrowPending();
     sqlite3_stmt* raw = nullptr;
     // Preparing reads the schema, which runs the machine as well.
-    row_wait_.Progressed();
+    waits_.row_wait.Progressed();
     const int rc =
         sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
     StatementHandle statement(raw);
-    if (rc != SQLITE_OK) Fail(db_.get(), "Zapytanie nie powiodło się", &row_wait_);
+    if (rc != SQLITE_OK) Fail(db_.get(), "Zapytanie nie powiodło się", &waits_, Section);
     if (!statement)
         throw DatabaseError("Zapytanie nie powiodło się: tekst SQL nie zawiera polecenia");
-    return std::make_unique<SqliteCursor>(db_.get(), std::move(statement), row_wait_);
+    return std::make_unique<SqliteCursor>(db_.get(), std::move(statement), waits_, Section);
 }
 
 }  // namespace fixora

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "errors.h"
@@ -23,6 +24,7 @@
 #include "fault_support.h"
 #include "files.h"
 #include "fixtures.h"
+#include "pulse_log.h"
 #include "source.h"
 #include "sqlite.h"
 #include "status_mapping.h"
@@ -64,12 +66,17 @@ const SqliteFault kFaults[] = {
          FullDatabase(db);
          faults::SetMode(db, 0600);
      },
-     true, false, false, "unable to open database file"},
+     true, false, false,
+     "/druv.db\": program nie może czytać tego pliku. Sprawdź, czy wolno ci czytać ten plik i "
+     "jego folder, a jeśli baza leży na udziale sieciowym, czy udział jest dostępny z tego "
+     "komputera (unable to open database file (14))"},
     {"LockedByWriter", FullDatabase, false, true, true,
      "/druv.db\" i trzyma ją zablokowaną; spróbuj ponownie za chwilę (5)"},
     // Opened read-only: nothing is created, the connect fails before the ready line.
     {"MissingDatabase", [](const std::string&) {}, false, false, false,
-     "unable to open database file"},
+     "/druv.db\": nie ma takiego pliku. Sprawdź, czy klucz dbfile w sekcji db_0 pliku "
+     "config.ini wskazuje plik bazy DRUV.Serwis, a jeśli baza leży na udziale sieciowym, czy "
+     "udział jest podłączony i dostępny z tego komputera (unable to open database file (14))"},
     // Opening either would never end.
     {"Fifo",
      [](const std::string& db) {
@@ -160,7 +167,7 @@ TEST_P(SqliteFaultWhileOpenTest, LeavesNoLock) {
     writer.reset();
     EXPECT_TRUE(faults::NoProcessLocks(druv_ / "druv.db"));
     EXPECT_FALSE(source.SQLTransaction1.Active());
-    EXPECT_NO_THROW(source.BindSource("SQLite"));
+    EXPECT_NO_THROW(source.BindSource(Engine::SQLite));
     EXPECT_EQ(faults::Snapshot(druv_.path()), before_);
 }
 
@@ -206,10 +213,10 @@ TEST(SqliteEndlessReadTest, EndsAReadThatGivesNoRow) {
     } catch (const DatabaseError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Odczyt bazy SQLite \"" + (druv / "druv.db") +
-                      "\" przerwano: przez 300 ms nie dał żadnego wiersza, a bazie DRUV tyle nie "
-                      "trzeba (np. zamiast tabeli jest w niej widok, który nie kończy się). "
-                      "Sprawdź, czy klucz dbfile w config.ini wskazuje bazę DRUV.Serwis, i "
-                      "spróbuj ponownie (9)");
+                      "\" przerwano: przez 300 ms nie zwrócił żadnego wiersza, a odczyt bazy "
+                      "DRUV.Serwis nigdy nie trwa tak długo (może w tej bazie zamiast tabeli jest "
+                      "widok, który się nie kończy). Sprawdź, czy klucz dbfile w sekcji db_0 "
+                      "pliku config.ini wskazuje bazę DRUV.Serwis, i spróbuj ponownie (9)");
     }
     EXPECT_FALSE(source.SQLTransaction1.Active());
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
@@ -218,6 +225,72 @@ TEST(SqliteEndlessReadTest, EndsAReadThatGivesNoRow) {
     EXPECT_EQ(users, 4);
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
+
+// The window's messages keep flowing while SQLite waits: for DRUV's lock (the busy wait)
+// and through a long statement (the progress handler). The wait ends at its bound with its
+// text, or sooner when the operator stops the action; either way no lock stays behind and
+// the connection reads again.
+struct SqliteWaitCase {
+    const char* name;
+    bool busy;  // another process holds the write lock; else a view that never gives a row
+    std::optional<std::chrono::milliseconds> stop_after;
+    const char* cause;  // of the failure without a stop
+};
+
+void PrintTo(const SqliteWaitCase& c, std::ostream* os) { *os << c.name; }
+
+class SqliteWaitTest : public ::testing::TestWithParam<SqliteWaitCase> {};
+
+TEST_P(SqliteWaitTest, PulsesUntilItEnds) {
+    TempDir druv;
+    FullDatabase(druv / "druv.db");
+    if (!GetParam().busy) {
+        test::ExecuteSqlite(druv / "druv.db",
+                            "drop table statusesconf; create view statusesconf as with recursive "
+                            "r(x) as (select 1 union all select x + 1 from r) select x as "
+                            "iStatusId, 'x' as sDescription from r where x < 0");
+    }
+    std::unique_ptr<faults::SqliteWriter> writer;
+    if (GetParam().busy) writer = std::make_unique<faults::SqliteWriter>(druv / "druv.db");
+    Source source;
+    source.SQLite3Connection1.SetRowWait(std::chrono::seconds(1));
+    test::PulseLog pulses;
+    if (GetParam().stop_after) pulses.StopAfter(*GetParam().stop_after);
+    source.SetPulse(pulses.Function());
+    StatusTable statuses;
+    pulses.Start();
+    if (GetParam().stop_after) {
+        EXPECT_THROW(test::ConnectSqlite(source, statuses, druv.path()), ActionStopped);
+        pulses.End();
+        EXPECT_LT(pulses.Length(), *GetParam().stop_after + std::chrono::milliseconds(500));
+    } else {
+        try {
+            test::ConnectSqlite(source, statuses, druv.path());
+            ADD_FAILURE() << "the connect should fail";
+        } catch (const DatabaseError& error) {
+            EXPECT_NE(std::string(error.what()).find(GetParam().cause), std::string::npos)
+                << error.what();
+        }
+        pulses.End();
+    }
+    EXPECT_LE(pulses.LongestGapMs(), test::kLongestPulseGap);
+    writer.reset();
+    EXPECT_FALSE(source.SQLTransaction1.Active());
+    EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
+    source.SetPulse({});
+    int users = 0;
+    source.RunQuery("select sUser from users", 1, [&users](const SourceRow&) { ++users; });
+    EXPECT_EQ(users, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, SqliteWaitTest,
+    ::testing::Values(
+        SqliteWaitCase{"DruvsLock", true, std::nullopt, "DRUV używa teraz bazy SQLite"},
+        SqliteWaitCase{"DruvsLockStopped", true, std::chrono::milliseconds(1000), ""},
+        SqliteWaitCase{"EndlessRead", false, std::nullopt, "przerwano: przez 1 s nie zwrócił"},
+        SqliteWaitCase{"EndlessReadStopped", false, std::chrono::milliseconds(500), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A complete export reads DRUV's file and changes none of its bytes, also for an
 // operator who may only read it.
@@ -259,7 +332,7 @@ TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
     StatusTable statuses;
     test::ConnectSqlite(source, statuses, druv.path());
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
-    ASSERT_TRUE(test::Export(source, statuses, work.path()));
+    ASSERT_NO_THROW(test::Export(source, statuses, work.path()));
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
@@ -372,7 +445,8 @@ std::vector<std::string> Tree(const std::string& root) {
 struct MissingFile {
     const char* name;
     const char* dbfile;
-    const char* path;  // as the message names it, under the DRUV folder
+    const char* path;     // as the message names it, under the DRUV folder
+    const char* missing;  // the folder the message names as missing, under it; none: the file
 };
 
 void PrintTo(const MissingFile& c, std::ostream* os) { *os << c.name; }
@@ -395,16 +469,25 @@ TEST_P(SqliteMissingFileTest, FailsAtTheConnectAndCreatesNothing) {
     EXPECT_NE(run.err.find("\"" + druv + faults::Native("/" + std::string(GetParam().path)) + "\""),
               std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("unable to open database file"), std::string::npos) << run.err;
+    const std::string what =
+        GetParam().missing ? "nie ma folderu \"" + druv + faults::Native(GetParam().missing) + "\""
+                           : std::string("nie ma takiego pliku");
+    EXPECT_NE(run.err.find("\": " + what +
+                           ". Sprawdź, czy klucz dbfile w sekcji db_0 pliku config.ini wskazuje "
+                           "plik bazy DRUV.Serwis, a jeśli baza leży na udziale sieciowym, czy "
+                           "udział jest podłączony i dostępny z tego komputera (unable to open "
+                           "database file (14))"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(Tree(root.path()), before);
     EXPECT_TRUE(work.List().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SqliteMissingFileTest,
-    ::testing::Values(MissingFile{"InTheFolder", "druv.db", "druv.db"},
-                      MissingFile{"InAMissingFolder", "dane\\druv.db", "dane/druv.db"},
-                      MissingFile{"OutsideTheFolder", "..\\..\\x.db", "../../x.db"}),
+    ::testing::Values(MissingFile{"InTheFolder", "druv.db", "druv.db", nullptr},
+                      MissingFile{"InAMissingFolder", "dane\\druv.db", "dane/druv.db", "/dane/"},
+                      MissingFile{"OutsideTheFolder", "..\\..\\x.db", "../../x.db", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The same database after DRUV closed it cleanly: WAL mode, no -wal or -shm file.
