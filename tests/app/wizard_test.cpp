@@ -198,6 +198,7 @@ class WizardTest : public QObject {
     void DisplayText_data();
     void DisplayText();
     void EntriesAndFolderKeepTheirBytes();
+    void ChooserOffersTheTwelveStatuses();
     void ChoiceReachesTheExport_data();
     void ChoiceReachesTheExport();
     void LastChoiceGoesToTheRowSelectedLast();
@@ -751,6 +752,48 @@ void WizardTest::QtTextsArePolish() {
     for (const QAction* action : menu->actions())
         actions << action->text().section(QLatin1Char('\t'), 0, 0);
     QVERIFY2(actions.contains(QStringLiteral("&Cofnij")), qPrintable(actions.join(", ")));
+}
+
+// The chooser's rows, top to bottom, and what each writes into the grid: both rows of
+// id 70 keep their own caption.
+void WizardTest::ChooserOffersTheTwelveStatuses() {
+    struct Row {
+        const char* name;
+        int id;
+        QString caption;
+    };
+    const Row rows[] = {
+        {"RadioButton1", 30, QStringLiteral("Nowe, oczekuje na diagnozę")},
+        {"RadioButton11", 40, QStringLiteral("Wymaga potwierdzenia u klienta")},
+        {"RadioButton12", 50, QStringLiteral("Potwierdzone, można zaczynać naprawę")},
+        {"RadioButton13", 60, QStringLiteral("W trakcie naprawy")},
+        {"RadioButton14", 70, QStringLiteral("Czeka na podzespoly serwisowe")},
+        {"RadioButton15", 80, QStringLiteral("Wymaga podsumowania naprawy")},
+        {"RadioButton16", 91, QStringLiteral("Anulowane")},
+        {"RadioButton17", 100, QStringLiteral("Zakończone, czeka na odbiór")},
+        {"RadioButton18", 110, QStringLiteral("Odebrane")},
+        {"RadioButton2", 15, QStringLiteral("Zlecone przez internet, oczekuje na dostarczenie")},
+        {"RadioButton3", 35, QStringLiteral("W trakcie diagnozy")},
+        {"RadioButton4", 70, QStringLiteral("Oczekuje na części")},
+    };
+    fixora::TForm2& chooser = wizard_->chooser();
+    const QList<QRadioButton*> buttons = chooser.RadioGroup2->findChildren<QRadioButton*>();
+    QCOMPARE(buttons.size(), qsizetype{std::size(rows)});
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    wizard_->ClickRow(1);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        QRadioButton* button = buttons.at(static_cast<qsizetype>(i));
+        QCOMPARE(button->objectName(), QString::fromLatin1(rows[i].name));
+        QCOMPARE(button->text(), rows[i].caption);
+        wizard_->DoubleClickRow(1);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+        QCOMPARE(wizard_->Cell(3, 1), QString::number(rows[i].id));
+        QCOMPARE(wizard_->Cell(4, 1), rows[i].caption);
+    }
+    QCOMPARE(wizard_->errors(), QStringList());
 }
 
 void WizardTest::ChoiceReachesTheExport_data() {

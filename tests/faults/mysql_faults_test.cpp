@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "complete_export.h"
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
@@ -280,11 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MysqlFaultTest, SelectOnlyUserExportsEverything) {
     const MysqlSection section = ReaderSection(server_);
     const faults::RunResult run = Run(section);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
-                                             std::filesystem::canonical(work_.path()).string()));
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work_.path()).string(), "db_0",
+                                     "Serwer", "MySQL"));
     ExpectPasswordNowhere(run, section.password);
 }
 
@@ -318,11 +316,8 @@ TEST_F(MysqlFaultTest, BitFlagColumnsReadAsNumbers) {
     MysqlSection section = ReaderSection(server_);
     section.database = copy;
     const faults::RunResult run = Run(section);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
-                                             std::filesystem::canonical(work_.path()).string()));
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work_.path()).string(), "db_0",
+                                     "Serwer", "MySQL"));
 }
 
 // The window stays open after a cycle that failed part-way: the server must hold no
@@ -501,14 +496,12 @@ TEST_P(MysqlOldServerTest, ExportsFromOneSnapshot) {
     section.hostname = "127.0.0.1";
     section.port = old.port();
     const faults::RunResult run = Run(section, 60);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
-                                             std::filesystem::canonical(work_.path()).string()));
     std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
     // A character beyond utf8's three bytes reaches a utf8 connection as a question mark
     // (only the stand-in's server holds one: an old server cannot store it).
     if (!GetParam().knows_utf8mb4) expected.replace(expected.find("👍"), 4, "?");
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) == expected);
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work_.path()).string(), "db_0",
+                                     "Serwer", "MySQL", expected));
     const std::vector<std::string> sent = old.Statements();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "START TRANSACTION WITH CONSISTENT SNAPSHOT"),
               sent.end());

@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+#include "complete_export.h"
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
@@ -310,11 +311,8 @@ TEST_P(SqliteUntouchedTest, ExportLeavesTheFolderByteForByte) {
     RunOptions options{work.path()};
     options.as_nobody = GetParam();
     const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
-                                             std::filesystem::canonical(work.path()).string()));
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work.path()).string(), "db_0",
+                                     "Sklep", "SQLite"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
 
@@ -558,11 +556,8 @@ TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
             << run.err;
         EXPECT_TRUE(work.List().empty());
     } else {
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
-                                                 std::filesystem::canonical(work.path()).string()));
-        EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
-                    test::ExpectedImport("druv_fixture.expected.xml"));
+        EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work.path()).string(),
+                                         "db_0", "Sklep", "SQLite"));
     }
     EXPECT_EQ(without_index(faults::Snapshot(druv.path())), before);
 }
