@@ -291,6 +291,12 @@ std::optional<std::string> TForm1::ChosenEntry() const {
     return ComboBox1->itemData(chosen).toByteArray().toStdString();
 }
 
+void TForm1::LogEntryNotInFolder(const std::string& entry, const std::string& folder) {
+    PerformLog(ForeignEntryLine(DisplayText(entry).toStdString(),
+                                DisplayText(ChosenEntryFolder()).toStdString(),
+                                DisplayText(folder).toStdString()));
+}
+
 std::string TForm1::ChosenEntryFolder() const {
     const int chosen = ChosenIndex();
     if (chosen < 0) return {};
@@ -477,12 +483,7 @@ void TForm1::Button3Click(QObject*) {
         if (!engine.Supported()) {
             PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine.text +
                        "\" , proszę kontaktowac sie z " + product::kSupportEmail);
-            // No section: the support address would not help; the entry's folder does.
-            if (ini_section_index.empty()) {
-                PerformLog(ForeignEntryLine(DisplayText(entry).toStdString(),
-                                            DisplayText(ChosenEntryFolder()).toStdString(),
-                                            DisplayText(folder).toStdString()));
-            }
+            if (ini_section_index.empty()) LogEntryNotInFolder(entry, folder);
             return;
         }
         const SourceValues values = config.ReadSourceValues(ini_section_index, engine.engine);
@@ -511,6 +512,7 @@ void TForm1::Button2Click(QObject*) {
                 std::string(
                     "Blad: nie wspieramy jeszcze bazy tego typu, proszę kontaktowac sie z ") +
                 product::kSupportEmail);
+            if (chosen.ini_section_index.empty()) LogEntryNotInFolder(chosen.entry, chosen.folder);
             return;
         }
         CheckSectionUnchanged(chosen);

@@ -91,6 +91,10 @@ class TForm1 : public QWidget {
     std::optional<std::string> ChosenEntry() const;
     // The folder whose config.ini listed the chosen entry (the list keeps every folder's).
     std::string ChosenEntryFolder() const;
+    // After the unsupported-engine line of an entry that no section of folder's config.ini
+    // holds: where the entry came from and what to do, for the support address would not
+    // help.
+    void LogEntryNotInFolder(const std::string& entry, const std::string& folder);
     std::string SelectedEntry() const;
     // The chosen entry's config.ini section and engine, read afresh on every click; the
     // click's other values come from the same reading.

@@ -517,6 +517,11 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("export of an entry from an earlier folder")
         << QStringList{"browse shop", "pick 0", "connect", "browse other", "export"}
         << shop_connected << QStringList() << false << 6 << 6;
+    QTest::newRow("export of an entry gone from a changed config.ini")
+        << QStringList{"browse two", "pick 0", "connect", "rename two", "export"}
+        << (shop_connected +
+            QStringList{kNotYetSupported, GoneFromFolder("Sklep: druv.db", two_->path())})
+        << QStringList() << true << 6 << 5;
     QTest::newRow("export after config.ini changed")
         << QStringList{"browse two", "pick 0", "connect", "change two", "export"}
         << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 5;
@@ -1204,13 +1209,16 @@ void WizardTest::FailedExportSaysWhatWasKept_data() {
     QTest::addColumn<bool>("earlierExport");
     // "database": DRUV's orders table gone; "file": the earlier file write-protected.
     QTest::addColumn<QString>("fault");
-    // The error report before what was kept.
+    // The error report before what was kept; {db} stands for the database's path.
     QTest::addColumn<QString>("error");
     const QString file_error = QStringLiteral(
         "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń "
         "ją i naciśnij \"Dalej\" ponownie.\n\n");
-    const QString no_table =
-        QStringLiteral("Zapytanie nie powiodło się: no such table: repairs (1)\n\n");
+    const QString no_table = QStringLiteral(
+        "Zapytanie nie powiodło się: w bazie SQLite \"{db}\" brakuje tabeli albo kolumny bazy "
+        "DRUV.Serwis, więc nie jest to baza DRUV.Serwis albo jest pusta. Sprawdź, czy klucz "
+        "dbfile w sekcji db_0 pliku config.ini wskazuje bazę DRUV.Serwis (no such table: repairs "
+        "(1))\n\n");
     QTest::newRow("database error after an earlier export")
         << true << QStringLiteral("database") << no_table;
     QTest::newRow("file error after an earlier export")
@@ -1263,7 +1271,9 @@ void WizardTest::FailedExportSaysWhatWasKept() {
                              : NoEarlierFile(work_->path());
     QCOMPARE(wizard_->errors().size(), 1);
     const QString report = wizard_->errors().constFirst();
-    QCOMPARE(report, error + kept);
+    QCOMPARE(report, QString(error).replace(QStringLiteral("{db}"),
+                                            QString::fromStdString(druv / "druv.db")) +
+                         kept);
     QVERIFY(!wizard_->form().LastExportComplete());
     // Said in the report, and once it is answered in the log's last line.
     const QStringList log = wizard_->Log();
