@@ -27,6 +27,7 @@
 #include "export_run.h"
 #include "file_paths.h"
 #include "fixed_layout.h"
+#include "foreign_entry.h"
 #include "import_file.h"
 #include "product.h"
 #include "status_grid_model.h"
@@ -35,8 +36,6 @@
 namespace fixora {
 namespace {
 
-constexpr const char* kSupportedMysql = "MySQL";
-constexpr const char* kSupportedSqlite = "SQLite";
 // How a file error of the export shows: the log's line, in the words it has always had,
 // names the cause, and then the report says what to do.
 constexpr const char* kFileErrorLine = "File handling error occurred. Details: EInOutError/";
@@ -46,9 +45,8 @@ constexpr const char* kExportFileFailed =
 // How an error report names the grid's handlers: the step's title.
 constexpr const char* kMappingStep = "mapuj dane";
 
-bool IsSupported(const std::string& engine) {
-    return engine == kSupportedMysql || engine == kSupportedSqlite;
-}
+// Beside each list entry's bytes: the folder it was listed from.
+constexpr int kEntryFolderRole = Qt::UserRole + 1;
 
 QGroupBox* MakeGroupBox(const char* title, int height, QWidget* parent, const char* name) {
     auto* box = new QGroupBox(QString::fromUtf8(title), parent);
@@ -274,15 +272,25 @@ void TForm1::PerformLog(const std::string& message) {
 
 std::string TForm1::DruvFolder() const { return SelectDirectoryDialog1.Folder; }
 
-std::optional<std::string> TForm1::ChosenEntry() const {
+int TForm1::ChosenIndex() const {
     // Typing changes the text but not the selection; typed text counts only when it is an entry.
     const QString text = ComboBox1->currentText();
-    int chosen = ComboBox1->currentIndex();
-    if (chosen < 0 || ComboBox1->itemText(chosen) != text)
-        chosen = ComboBox1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int chosen = ComboBox1->currentIndex();
+    if (chosen >= 0 && ComboBox1->itemText(chosen) == text) return chosen;
+    return ComboBox1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+std::optional<std::string> TForm1::ChosenEntry() const {
+    const int chosen = ChosenIndex();
     if (chosen < 0) return std::nullopt;
     // The entry's own bytes, which the list only shows decoded.
     return ComboBox1->itemData(chosen).toByteArray().toStdString();
+}
+
+std::string TForm1::ChosenEntryFolder() const {
+    const int chosen = ChosenIndex();
+    if (chosen < 0) return {};
+    return ComboBox1->itemData(chosen, kEntryFolderRole).toByteArray().toStdString();
 }
 
 std::string TForm1::SelectedEntry() const {
@@ -297,12 +305,35 @@ TForm1::ChosenSection TForm1::ResolveSection() const {
     chosen.entry = SelectedEntry();
     chosen.config = Catalogue::Read(chosen.folder);
     chosen.ini_section_index = chosen.config.FindSection(chosen.entry);
-    chosen.engine = chosen.config.Engine(chosen.ini_section_index);
+    chosen.engine = chosen.config.EngineOf(chosen.ini_section_index);
     return chosen;
 }
 
+void TForm1::CheckSectionUnchanged(const ChosenSection& chosen) const {
+    if (!connected_) return;
+    const ConnectedSection& then = *connected_;
+    const std::string changed = "Plik config.ini zmienił się od naciśnięcia \"Polącz\": ";
+    const std::string again =
+        "Naciśnij \"Polącz\" ponownie: tabela statusów z kroku 3 może nie pasować do bazy, "
+        "którą plik wskazuje teraz.";
+    if (chosen.ini_section_index != then.section) {
+        throw ConfigError(changed + "wybrany wpis wskazuje teraz sekcję " +
+                          chosen.ini_section_index + " zamiast " + then.section + ". " + again);
+    }
+    std::vector<std::string> keys;
+    if (chosen.engine.engine != then.engine) keys.emplace_back("engine");
+    const std::vector<std::string> values = ChangedKeys(
+        then.values, chosen.config.ReadSourceValues(chosen.ini_section_index, then.engine));
+    keys.insert(keys.end(), values.begin(), values.end());
+    if (keys.empty()) return;
+    std::string names;
+    for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + key;
+    throw ConfigError(changed + "w sekcji " + then.section + " zmieniono " +
+                      (keys.size() == 1 ? "klucz " : "klucze ") + names + ". " + again);
+}
+
 bool TForm1::CanExport() const {
-    return connected_ && connected_->first == DruvFolder() && ChosenEntry() == connected_->second;
+    return connected_ && connected_->folder == DruvFolder() && ChosenEntry() == connected_->entry;
 }
 
 void TForm1::UpdateExportButton() { Button2->setEnabled(CanExport()); }
@@ -315,8 +346,10 @@ void TForm1::Button1Click(QObject*) {
         UpdateExportButton();
         const Catalogue config = Catalogue::Read(DruvFolder());
         if (!config.Found()) {
-            throw ConfigError("W folderze DRUV nie ma pliku config.ini: " + DruvFolder() +
-                              "\nWybierz folder, w którym jest zainstalowany DRUV.Serwis.");
+            throw ConfigError("W wybranym folderze \"" + DruvFolder() +
+                              "\" nie ma pliku config.ini, więc nie jest to folder DRUV.Serwis."
+                              "\nWybierz przyciskiem \"Przeglądaj\" folder, w którym jest "
+                              "zainstalowany DRUV.Serwis.");
         }
         const std::vector<std::string> entries = config.ListDatabases();
         // Another program's config.ini, or one whose sections lost their descriptions: an
@@ -324,14 +357,17 @@ void TForm1::Button1Click(QObject*) {
         if (entries.empty()) {
             throw ConfigError(
                 "W pliku config.ini nie ma żadnej bazy danych DRUV (sekcji od db_0 "
-                "do db_10 z kluczem description): " +
+                "do db_10 z niepustym kluczem description): " +
                 config.Path() + "\nWybierz folder, w którym jest zainstalowany DRUV.Serwis.");
         }
         // Qt selects the first entry put into an empty list; the operator has chosen nothing yet.
         const bool was_empty = ComboBox1->count() == 0;
         const QString typed = ComboBox1->currentText();
-        for (const std::string& entry : entries)
+        for (const std::string& entry : entries) {
             ComboBox1->addItem(DisplayText(entry), QByteArray::fromStdString(entry));
+            ComboBox1->setItemData(ComboBox1->count() - 1, QByteArray::fromStdString(DruvFolder()),
+                                   kEntryFolderRole);
+        }
         if (was_empty) {
             ComboBox1->setCurrentIndex(-1);
             ComboBox1->setEditText(typed);
@@ -354,20 +390,28 @@ void TForm1::Button3Click(QObject*) {
         PerformLog("Sekcja: " + ini_section_index);
         PerformLog("Polaczenie: " +
                    DisplayText(config.Description(ini_section_index)).toStdString());
-        PerformLog("Typ: " + engine);
-        if (!IsSupported(engine)) {
-            PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine +
+        PerformLog("Typ: " + engine.text);
+        if (!engine.Supported()) {
+            PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine.text +
                        "\" , proszę kontaktowac sie z " + product::kSupportEmail);
+            // No section: the support address would not help; the entry's folder does.
+            if (ini_section_index.empty()) {
+                PerformLog(ForeignEntryLine(DisplayText(entry).toStdString(),
+                                            DisplayText(ChosenEntryFolder()).toStdString(),
+                                            DisplayText(folder).toStdString()));
+            }
             return;
         }
-        source_.OpenSource(engine, config.ReadSourceValues(ini_section_index, engine));
+        const SourceValues values = config.ReadSourceValues(ini_section_index, engine.engine);
+        source_.OpenSource(engine.engine, values);
         PerformLog(
             "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
-        source_.BindSource(engine);
+        source_.BindSource(engine.engine);
         // Only a filled grid maps the statuses: after a failed fill an export would write every
         // order's status as -1 and call itself complete.
         PopulateStatusGrid(source_, statuses_);
-        connected_.emplace(folder, entry);
+        connected_.emplace(
+            ConnectedSection{folder, entry, ini_section_index, engine.engine, values});
         UpdateExportButton();
     });
 }
@@ -378,14 +422,15 @@ void TForm1::Button2Click(QObject*) {
     const auto export_file = [&] {
         BusyScope busy(busy_);
         last_export_complete_ = false;
-        const std::string engine = ResolveSection().engine;
-        if (!IsSupported(engine)) {
+        const ChosenSection chosen = ResolveSection();
+        if (!chosen.engine.Supported()) {
             PerformLog(
                 std::string(
                     "Blad: nie wspieramy jeszcze bazy tego typu, proszę kontaktowac sie z ") +
                 product::kSupportEmail);
             return;
         }
+        CheckSectionUnchanged(chosen);
         std::string written;
         try {
             // A working directory removed since the start is a file error like the export's own.

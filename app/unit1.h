@@ -84,8 +84,13 @@ class TForm1 : public QWidget {
 
   private:
     std::string DruvFolder() const;
-    // The bytes of the entry chosen in step 2, or none (nothing chosen, or only typed text).
+    // The list index of the entry chosen in step 2, or -1 (nothing chosen, or only typed
+    // text).
+    int ChosenIndex() const;
+    // The bytes of the entry chosen in step 2, or none.
     std::optional<std::string> ChosenEntry() const;
+    // The folder whose config.ini listed the chosen entry (the list keeps every folder's).
+    std::string ChosenEntryFolder() const;
     std::string SelectedEntry() const;
     // The chosen entry's config.ini section and engine, read afresh on every click; the
     // click's other values come from the same reading.
@@ -94,9 +99,14 @@ class TForm1 : public QWidget {
         std::string entry;
         Catalogue config;
         std::string ini_section_index;
-        std::string engine;
+        EngineSetting engine;
     };
     ChosenSection ResolveSection() const;
+    // "Dalej" reads through the connection that "Polącz" opened, into a grid filled from
+    // that database: a section changed in config.ini since then would export another
+    // database, or this one under another's mapping, so it stops and asks for "Polącz".
+    // Throws ConfigError; the connection itself never reads config.ini.
+    void CheckSectionUnchanged(const ChosenSection& chosen) const;
     void BuildGrid();
     // The tooltip of the grid at a point of its viewport.
     void ShowCutOffName(const QPoint& at);
@@ -113,9 +123,16 @@ class TForm1 : public QWidget {
     // Declared after the table it observes, so it lets go of it first.
     std::unique_ptr<StatusGridModel> grid_model_;
     bool last_export_complete_ = false;
-    // Folder and entry of the last "Polącz" that opened and bound its connection; none
-    // after a "Polącz" that did not get that far.
-    std::optional<std::pair<std::string, std::string>> connected_;
+    // What the last "Polącz" that opened and bound its connection read; none after a
+    // "Polącz" that did not get that far.
+    struct ConnectedSection {
+        std::string folder;
+        std::string entry;
+        std::string section;
+        Engine engine;
+        SourceValues values;
+    };
+    std::optional<ConnectedSection> connected_;
     // Set for the length of "Polącz" and "Dalej".
     std::optional<BusyAction> busy_;
     // The log's only line so far is empty: the document cannot tell it from no line.

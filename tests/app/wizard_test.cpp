@@ -63,6 +63,26 @@ QString Unsupported(const QString& engine) {
         .arg(engine);
 }
 
+// The line after Unsupported("") for an entry listed from another folder than the one chosen.
+QString FromAnotherFolder(const QString& entry, const std::string& origin,
+                          const std::string& folder) {
+    return QStringLiteral(
+               "Wpis \"%1\" pochodzi z pliku config.ini folderu \"%2\", a w kroku 1 wybrany jest "
+               "teraz folder \"%3\", którego config.ini go nie ma. Wybierz przyciskiem "
+               "\"Przeglądaj\" folder \"%2\" ponownie albo wybierz z listy wpis folderu \"%3\" i "
+               "naciśnij \"Polącz\".")
+        .arg(entry, QString::fromStdString(origin), QString::fromStdString(folder));
+}
+
+// The line after Unsupported("") for an entry that the folder's config.ini lost since.
+QString GoneFromFolder(const QString& entry, const std::string& folder) {
+    return QStringLiteral(
+               "Wpisu \"%1\" nie ma już w pliku config.ini folderu \"%2\": plik zmieniono po "
+               "wczytaniu listy. Wybierz ten folder ponownie przyciskiem \"Przeglądaj\", aby "
+               "dopisać do listy jego obecne wpisy, wybierz wpis i naciśnij \"Polącz\".")
+        .arg(entry, QString::fromStdString(folder));
+}
+
 // The shared expected lines, as the log panel shows them.
 QStringList ConnectLog(const std::string& section, const std::string& description,
                        const std::string& engine) {
@@ -76,7 +96,8 @@ QString ClosingLine(const std::string& working_directory) {
 // The error report of "Przeglądaj" on a folder without config.ini.
 QString MissingConfig(const std::string& folder) {
     return QStringLiteral(
-               "W folderze DRUV nie ma pliku config.ini: %1\nWybierz folder, w którym jest "
+               "W wybranym folderze \"%1\" nie ma pliku config.ini, więc nie jest to folder "
+               "DRUV.Serwis.\nWybierz przyciskiem \"Przeglądaj\" folder, w którym jest "
                "zainstalowany DRUV.Serwis.")
         .arg(QString::fromStdString(folder));
 }
@@ -93,7 +114,8 @@ QString NoEarlierFile(const std::string& folder) {
 QString NoDatabaseInConfig(const std::string& config) {
     return QStringLiteral(
                "W pliku config.ini nie ma żadnej bazy danych DRUV (sekcji od db_0 do db_10 z "
-               "kluczem description): %1\nWybierz folder, w którym jest zainstalowany DRUV.Serwis.")
+               "niepustym kluczem description): %1\nWybierz folder, w którym jest zainstalowany "
+               "DRUV.Serwis.")
         .arg(QString::fromStdString(config));
 }
 
@@ -375,8 +397,9 @@ void WizardTest::ConnectReadsConfigOnce() {
 }
 
 // Steps: "browse shop|other|two", "pick N", "type TEXT", "clear" (no entry selected),
-// "connect", "export", "change two" (its config.ini: entry 0 becomes unsupported),
-// "lock two"/"unlock" (another program holds two's druv.db with BEGIN EXCLUSIVE, or lets go).
+// "connect", "export", "change two" (its config.ini: entry 0 becomes unsupported), "rename two"
+// (entry 0 is gone), "lock two"/"unlock" (another program holds two's druv.db with BEGIN EXCLUSIVE,
+// or lets go).
 void WizardTest::Run(const QString& step) {
     const QString argument = step.section(QLatin1Char(' '), 1);
     if (step == QLatin1String("browse shop")) return wizard_->Browse(shop_->path());
@@ -385,6 +408,36 @@ void WizardTest::Run(const QString& step) {
     if (step == QLatin1String("change two")) {
         return fixora::test::WriteFile(
             *two_ / "config.ini", "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=Firebird\n");
+    }
+    if (step == QLatin1String("rename two")) {
+        return fixora::test::WriteFile(*two_ / "config.ini",
+                                       "[db_0]\ndescription=Sklep główny\ndatabase=druv.db\n"
+                                       "engine=SQLite\ndbfile=druv.db\n");
+    }
+    // config.ini changed after "Polącz": the same entry, another file; the entry found in
+    // another section with the same values; another engine; the same values written anew.
+    if (step == QLatin1String("change two dbfile")) {
+        return fixora::test::WriteFile(
+            *two_ / "config.ini",
+            "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\ndbfile=druga.db\n");
+    }
+    if (step == QLatin1String("move two")) {
+        return fixora::test::WriteFile(
+            *two_ / "config.ini",
+            "[db_0]\ndescription=Dawny\ndatabase=druv.db\nengine=SQLite\ndbfile=druv.db\n"
+            "[db_5]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\ndbfile=druv.db\n");
+    }
+    if (step == QLatin1String("change two engine")) {
+        // Nothing listens on port 1: a connect would be refused at once.
+        return fixora::test::WriteFile(*two_ / "config.ini",
+                                       "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=MySQL\n"
+                                       "hostname=127.0.0.1\nport=1\nusername=u\npassword=p\n");
+    }
+    if (step == QLatin1String("rewrite two")) {
+        return fixora::test::WriteFile(
+            *two_ / "config.ini",
+            "; zapisany na nowo\r\n[db_1]\r\ndescription=Druga\r\n[DB_0]\r\ndbfile = druv.db\r\n"
+            "engine=SQLite\r\ndatabase=druv.db\r\ndescription=Sklep\r\n");
     }
     if (step == QLatin1String("lock two")) {
         lock_ = std::make_unique<ExclusiveLock>(*two_ / "druv.db");
@@ -420,7 +473,15 @@ void WizardTest::FailureHandling_data() {
         << out_of_bounds << false << 1 << 5;
     QTest::newRow("entry from an earlier folder")
         << QStringList{"browse shop", "pick 0", "browse other", "connect"}
-        << (ConnectLog("", "", "") << Unsupported("")) << QStringList() << false << 1 << 6;
+        << (ConnectLog("", "", "")
+            << Unsupported("")
+            << FromAnotherFolder("Sklep: druv.db", shop_->path(), other_->path()))
+        << QStringList() << false << 1 << 6;
+    QTest::newRow("entry gone from a changed config.ini")
+        << QStringList{"browse two", "pick 0", "rename two", "connect"}
+        << (ConnectLog("", "", "")
+            << Unsupported("") << GoneFromFolder("Sklep: druv.db", two_->path()))
+        << QStringList() << false << 1 << 5;
     QTest::newRow("unsupported engine")
         << QStringList{"browse shop", "pick 1", "connect"}
         << (ConnectLog("db_1", "Stara", "Firebird") << Unsupported("Firebird")) << QStringList()
@@ -447,6 +508,25 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("export after config.ini changed")
         << QStringList{"browse two", "pick 0", "connect", "change two", "export"}
         << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 5;
+    // The grid was filled from the database "Polącz" opened: "Dalej" exports nothing from
+    // a section that changed since, and connects nowhere.
+    const QString changed =
+        QStringLiteral("Plik config.ini zmienił się od naciśnięcia \"Polącz\": ");
+    const QString again = QStringLiteral(
+        " Naciśnij \"Polącz\" ponownie: tabela statusów z kroku 3 może nie pasować do bazy, "
+        "którą plik wskazuje teraz.\n\nNowy plik importu nie powstał.");
+    const QStringList connected = {"browse two", "pick 0", "connect"};
+    QTest::newRow("export after the section's file changed")
+        << connected + QStringList{"change two dbfile", "export"} << shop_connected
+        << QStringList{changed + "w sekcji db_0 zmieniono klucz dbfile." + again} << true << 6 << 5;
+    QTest::newRow("export after the entry moved to another section")
+        << connected + QStringList{"move two", "export"} << shop_connected
+        << QStringList{changed + "wybrany wpis wskazuje teraz sekcję db_5 zamiast db_0." + again}
+        << true << 6 << 5;
+    QTest::newRow("export after the section's engine changed")
+        << connected + QStringList{"change two engine", "export"} << shop_connected
+        << QStringList{changed + "w sekcji db_0 zmieniono klucze engine, dbfile." + again} << true
+        << 6 << 5;
     QTest::newRow("MySQL server refuses")
         << QStringList{"browse two", "pick 4", "connect"}
         << ConnectLog("db_4", "Nikt nie słucha", "MySQL")
@@ -522,6 +602,12 @@ void WizardTest::ExportReadsTheChosenEntry_data() {
     QTest::newRow("connect again after the lock")
         << QStringList{"browse two", "pick 0", "lock two", "connect", "unlock", "connect", "export"}
         << true << shop;
+    QTest::newRow("config.ini written anew with the same values")
+        << connected + QStringList{"rewrite two", "export"} << true << shop;
+    QTest::newRow("config.ini changed")
+        << connected + QStringList{"change two dbfile", "export"} << true << QString();
+    QTest::newRow("connect again after config.ini changed")
+        << connected + QStringList{"change two dbfile", "connect", "export"} << true << second;
     QTest::newRow("never connected")
         << QStringList{"browse two", "pick 0", "export"} << false << QString();
 }
@@ -632,7 +718,9 @@ void WizardTest::ErrorReportIsAModalMessageBox() {
     wizard_->Connect();
 
     QCOMPARE(title, QString::fromUtf8(fixora::product::kApplicationTitle));
-    QCOMPARE(text, QStringLiteral("Out of bounds."));
+    QCOMPARE(text, QStringLiteral("Out of bounds.\nNie wybrano bazy danych w kroku 2: wybierz "
+                                  "wpis z listy (wpisany tekst musi być dokładnie jednym z "
+                                  "wpisów) i spróbuj ponownie."));
     QVERIFY(modal);
     // Continuing abandons the action only: the window goes on.
     QVERIFY(wizard_->form().isVisible());
@@ -956,11 +1044,12 @@ void WizardTest::OutOfMemorySaysWhichStep_data() {
         "ponownie.");
     QTest::newRow("Polącz") << QStringList{"browse two", "pick 0", "connect"}
                             << QStringLiteral("Typ: SQLite")
-                            << QStringLiteral("Zabrakło pamięci podczas kroku \"Polącz\".") +
+                            << QStringLiteral("Zabrakło pamięci podczas czynności \"Polącz\".") +
                                    advice;
     QTest::newRow("Dalej") << QStringList{"browse two", "pick 0", "connect", "export"}
                            << QStringLiteral("Klienci...")
-                           << QStringLiteral("Zabrakło pamięci podczas kroku \"Dalej\".") + advice;
+                           << QStringLiteral("Zabrakło pamięci podczas czynności \"Dalej\".") +
+                                  advice;
 }
 
 void WizardTest::OutOfMemorySaysWhichStep() {
@@ -1145,9 +1234,9 @@ void WizardTest::FailedExportSaysWhatWasKept() {
         std::filesystem::permissions(native, read_only, std::filesystem::perm_options::add);
     const QString kept = earlierExport
                              ? QStringLiteral(
-                                   "Nowy plik importu nie powstał. Wcześniejszy plik \"%1\" z "
-                                   "17.12.2026 21:05 pozostał bez zmian: nie importuj go do Fixora "
-                                   "Online jako danych tego eksportu.")
+                                   "Nowy plik importu nie powstał. Wcześniejszy plik \"%1\" "
+                                   "pozostał bez zmian i zawiera dane eksportu z 17.12.2026 "
+                                   "21:05, a nie tej próby.")
                                    .arg(QString::fromStdString(earlier))
                              : NoEarlierFile(work_->path());
     QCOMPARE(wizard_->errors().size(), 1);

@@ -175,7 +175,7 @@ TEST_P(SqliteExportFaultTest, LeavesNothingBrokenBehind) {
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
     ExpectDatabaseWritable();
 
-    EXPECT_NO_THROW(source_.BindSource("SQLite"));
+    EXPECT_NO_THROW(source_.BindSource(Engine::SQLite));
     test::ExecuteSqlite(druv_ / "druv.db", "delete from users where iId = 99");
     // The same database mended: a second run goes through to the end.
     test::CreateSqliteDatabase(druv_ / "fresh.db", {"druv_schema.sql", "druv_fixture.sql"});

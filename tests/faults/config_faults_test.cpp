@@ -79,7 +79,11 @@ void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
 std::vector<ConfigCase> Cases() {
     return {
         // The runner says why it lists nothing (the window stays silent).
-        {"Missing", std::nullopt, false, {}, "W folderze DRUV nie ma pliku config.ini: "},
+        {"Missing",
+         std::nullopt,
+         false,
+         {},
+         "\" nie ma pliku config.ini, więc nie jest to folder DRUV.Serwis."},
         // Nothing to choose is said as well: another program's config.ini lists no database.
         {"Empty", "", false, {}, "W pliku config.ini nie ma żadnej bazy danych DRUV"},
         {"NoDescribedDatabaseSection",

@@ -217,7 +217,7 @@ TEST_P(ExportFaultWhileOpenTest, LeavesNoLockOnTheDatabase) {
     ExpectWorkingFolderAsBefore();
 
     Mend();
-    EXPECT_NO_THROW(source_.BindSource("SQLite"));
+    EXPECT_NO_THROW(source_.BindSource(Engine::SQLite));
     ASSERT_TRUE(Export(0));
     EXPECT_TRUE(test::ReadFile(work_ / kImportFileName) == PaddedExpectedImport());
 }

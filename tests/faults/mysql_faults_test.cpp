@@ -335,8 +335,8 @@ TEST_F(MysqlFaultTest, FailedCycleLeavesNoTransactionOnTheServer) {
     values.port = section.port;
     values.username = section.username;
     values.password = section.password;
-    source.OpenSource("MySQL", values);
-    source.BindSource("MySQL");
+    source.OpenSource(Engine::MySQL, values);
+    source.BindSource(Engine::MySQL);
     std::string connection_id;
     source.RunFirstRow("select connection_id()", 1,
                        [&](const SourceRow& row) { connection_id = row.text(0); });
@@ -469,8 +469,8 @@ TEST_P(MysqlLockedTableTest, NamesTheTable) {
                            "; spróbuj ponownie za chwilę\n\nNowy plik importu nie powstał. "
                            "Wcześniejszy plik \"" +
                            earlier +
-                           "\" z 17.12.2026 21:05 pozostał bez zmian: nie importuj go do "
-                           "Fixora Online jako danych tego eksportu.\n");
+                           "\" pozostał bez zmian i zawiera dane eksportu z 17.12.2026 21:05, "
+                           "a nie tej próby.\n");
     ExpectWorkingFolderAsBefore();
 }
 
@@ -547,9 +547,10 @@ TEST_P(MysqlNarrowResultTest, NamesTheQuery) {
     EXPECT_EQ(run.lines(),
               GetParam().in_export ? test::Concat(connect, test::kExportLog) : connect);
     EXPECT_EQ(run.err.rfind("Zapytanie \"" + GetParam().query, 0), 0u) << run.err;
-    EXPECT_NE(run.err.find("\" zwróciło kolumn: " + GetParam().counts +
-                           ". Baza danych nie odpowiada jak baza DRUV: sprawdź, czy sekcja w "
-                           "config.ini wskazuje serwer i bazę DRUV\n"),
+    EXPECT_NE(run.err.find("\" zwróciło inną liczbę kolumn " + GetParam().counts +
+                           ", więc wybrana baza nie jest bazą DRUV.Serwis albo zmieniono jej "
+                           "tabele. Sprawdź, czy wpis wybrany w kroku 2 wskazuje bazę "
+                           "DRUV.Serwis\n"),
               std::string::npos)
         << run.err;
     ExpectWorkingFolderAsBefore();
@@ -562,12 +563,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {"from statusesconf", 0, "", "", "select iStatusId from statusesconf"},
                      false,
                      "select iStatusId, sDescription from statusesconf",
-                     "1, a powinno: 2"},
+                     "(1) niż w bazie DRUV.Serwis (2)"},
         NarrowResult{"Orders",
                      {"left join hardware", 0, "", "", "select repairs.iId, sNum from repairs"},
                      true,
                      "select repairs.iId, sNum, iAddDate, iEndDate,",
-                     "2, a powinno: 30"}),
+                     "(2) niż w bazie DRUV.Serwis (30)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -113,13 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                       EngineCase{"MySQL", "Serwer: druv_fixture", "db_3", "Serwer", "MySQL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The window's report of no entry chosen, its first line the list's own.
+const std::string kNoEntryChosen =
+    "Out of bounds.\nNie wybrano bazy danych w kroku 2: wybierz wpis z listy (wpisany tekst musi "
+    "być dokładnie jednym z wpisów) i spróbuj ponownie.\n";
+
 TEST_F(HeadlessTest, EntryNotInTheListIsNoSelection) {
     const CommandResult run = RunHeadless(work_.path(), {druv_.path(), "Za daleko: x"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              "Out of bounds.\nBazy danych w config.ini:\nSklep: druv.db\nSerwer: "
-              "druv_fixture\nStara: fb\n");
+              kNoEntryChosen +
+                  "Bazy danych w config.ini:\nSklep: druv.db\nSerwer: druv_fixture\nStara: fb\n");
     EXPECT_EQ(work_.List(), std::vector<std::string>{});
 }
 
@@ -156,7 +161,7 @@ TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
     const CommandResult utf8 = RunHeadless(work_.path(), {folder, "Serwis główny: druv.db"});
     EXPECT_EQ(utf8.status, 1);
     EXPECT_EQ(utf8.err,
-              "Out of bounds.\nBazy danych w config.ini:\nSerwis g\\xb3\\xf3wny: druv.db\n");
+              kNoEntryChosen + "Bazy danych w config.ini:\nSerwis g\\xb3\\xf3wny: druv.db\n");
 }
 
 // On Windows, where the operator types the entry back in a console, the entry of a
@@ -235,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  Output::Captured,
                  1,
-                 "W folderze DRUV nie ma pliku config.ini: "},
+                 "\" nie ma pliku config.ini, więc nie jest to folder DRUV.Serwis."},
         ExitCase{"ClosedOutputWhileListing", {"DRUV"}, {}, Output::Closed, 1, ""},
         ExitCase{
             "ClosedOutputWhileExporting", {"DRUV", "Sklep: druv.db"}, {}, Output::Closed, 1, ""},

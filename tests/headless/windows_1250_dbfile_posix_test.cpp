@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  kFolderInUtf8.c_str(), nullptr},
                       // The path named is the one the operator can read.
                       DbfileCase{"NoSuchFolder", nullptr, nullptr,
-                                 "dane łódź/druv.db\": unable to open"}),
+                                 "dane łódź/druv.db\": nie ma folderu \""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
