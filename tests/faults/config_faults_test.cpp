@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "complete_export.h"
 #include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
@@ -176,9 +177,8 @@ TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
     if (!config.entries.empty()) {
         const faults::RunResult run =
             faults::RunHeadless(druv.path(), config.entries.front(), options);
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
-                                                 std::filesystem::canonical(work.path()).string()));
+        EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work.path()).string(),
+                                         "db_0", "Sklep", "SQLite"));
     }
     // config.ini is only read; no database file appears from a wrong dbfile.
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
@@ -254,7 +254,8 @@ TEST_P(ConfigValueTest, BadValueNamesKeyAndSection) {
     }
     EXPECT_EQ(run.err, error + "\n");
     EXPECT_EQ(run.lines(), (std::vector<std::string>{"Sekcja: db_2", "Polaczenie: Zły",
-                                                     std::string("Typ: ") + value.engine}));
+                                                     std::string("Typ: ") + value.engine,
+                                                     test::kConnectFailedLine}));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+#include "complete_export.h"
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
@@ -136,7 +137,9 @@ TEST_P(SqliteFaultTest, HeadlessRunnerReportsIt) {
     writer.reset();
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Sklep", "SQLite", GetParam().opens));
+    EXPECT_EQ(run.lines(),
+              test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite", GetParam().opens),
+                           {test::kConnectFailedLine}));
     EXPECT_NE(run.err.find(faults::Native(GetParam().cause)), std::string::npos) << run.err;
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
@@ -308,11 +311,8 @@ TEST_P(SqliteUntouchedTest, ExportLeavesTheFolderByteForByte) {
     RunOptions options{work.path()};
     options.as_nobody = GetParam();
     const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
-                                             std::filesystem::canonical(work.path()).string()));
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work.path()).string(), "db_0",
+                                     "Sklep", "SQLite"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
 
@@ -462,7 +462,8 @@ TEST_P(SqliteMissingFileTest, FailsAtTheConnectAndCreatesNothing) {
     const faults::RunResult run =
         faults::RunHeadless(druv, faults::kSqliteEntry, RunOptions{work.path()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Sklep", "SQLite", false));
+    EXPECT_EQ(run.lines(), test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite", false),
+                                        {test::kConnectFailedLine}));
     EXPECT_NE(run.err.find("\"" + druv + faults::Native("/" + std::string(GetParam().path)) + "\""),
               std::string::npos)
         << run.err;
@@ -555,11 +556,8 @@ TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
             << run.err;
         EXPECT_TRUE(work.List().empty());
     } else {
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
-                                                 std::filesystem::canonical(work.path()).string()));
-        EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
-                    test::ExpectedImport("druv_fixture.expected.xml"));
+        EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work.path()).string(),
+                                         "db_0", "Sklep", "SQLite"));
     }
     EXPECT_EQ(without_index(faults::Snapshot(druv.path())), before);
 }

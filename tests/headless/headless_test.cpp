@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "commands.h"
+#include "complete_export.h"
 #include "expected_run.h"
 #include "export_run.h"
 #include "files.h"
@@ -96,12 +97,8 @@ class HeadlessExportTest : public HeadlessTest, public ::testing::WithParamInter
 
 TEST_P(HeadlessExportTest, ExportsTheCompleteFile) {
     const CommandResult run = RunHeadless(work_.path(), {druv_.path(), GetParam().entry});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, Lines(test::CompleteLog(GetParam().section, GetParam().description,
-                                               GetParam().engine, work_.path())));
-    EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
-              test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, work_.path(), GetParam().section, GetParam().description,
+                                     GetParam().engine));
     // Spelt out, not kImportFileName: a rename of the constant must fail here.
     EXPECT_EQ(work_.List(), std::vector<std::string>{"fixora-online-import.xml"});
     EXPECT_EQ(run.out.find(password_), std::string::npos);
@@ -121,7 +118,7 @@ const std::string kNoEntryChosen =
 TEST_F(HeadlessTest, EntryNotInTheListIsNoSelection) {
     const CommandResult run = RunHeadless(work_.path(), {druv_.path(), "Za daleko: x"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, test::kConnectFailedLine + "\n");
     EXPECT_EQ(run.err,
               kNoEntryChosen +
                   "Bazy danych w config.ini:\nSklep: druv.db\nSerwer: druv_fixture\nStara: fb\n");
@@ -151,15 +148,14 @@ TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
     EXPECT_EQ(listed.out, entry + "\n");
 
     const CommandResult run = RunHeadless(work_.path(), {folder, entry});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, Lines(test::CompleteLog("db_0", "Serwis główny", "SQLite", work_.path())));
-    EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
-              test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, work_.path(), "db_0", "Serwis główny", "SQLite"));
 
-    // The same entry in UTF-8 is not the entry config.ini holds.
+    // The same entry in UTF-8 is not the entry config.ini holds. Standard error, read by a
+    // person, shows the entry's bytes that are not UTF-8 as \xNN.
     const CommandResult utf8 = RunHeadless(work_.path(), {folder, "Serwis główny: druv.db"});
     EXPECT_EQ(utf8.status, 1);
-    EXPECT_EQ(utf8.err, kNoEntryChosen + "Bazy danych w config.ini:\n" + entry + "\n");
+    EXPECT_EQ(utf8.err,
+              kNoEntryChosen + "Bazy danych w config.ini:\nSerwis g\\xb3\\xf3wny: druv.db\n");
 }
 
 // On Windows, where the operator types the entry back in a console, the entry of a
@@ -175,10 +171,7 @@ TEST_F(HeadlessTest, Windows1250EntryIsListedAsTheWindowShowsIt) {
     EXPECT_EQ(listed.out, entry + "\n");
 
     const CommandResult run = RunHeadless(work_.path(), {folder, entry});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, Lines(test::CompleteLog("db_0", "Serwis główny", "SQLite", work_.path())));
-    EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
-              test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, work_.path(), "db_0", "Serwis główny", "SQLite"));
 }
 
 struct ExitCase {
