@@ -32,8 +32,8 @@ class MysqlWaitTest : public ::testing::Test {
 
     // "Polącz" with values: the connect and the status grid.
     void Connect(const SourceValues& values) {
-        source_.OpenSource("MySQL", values);
-        source_.BindSource("MySQL");
+        source_.OpenSource(Engine::MySQL, values);
+        source_.BindSource(Engine::MySQL);
         PopulateStatusGrid(source_, statuses_);
     }
     // "Dalej": the export into work_, its blocks pulsing too; log sees each line.
