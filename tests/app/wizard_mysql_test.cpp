@@ -112,9 +112,13 @@ void WizardMysqlTest::StopDuringTheExport() {
         QCOMPARE(wizard.errors(), QStringList());
         QVERIFY(!form.isVisible());
         QVERIFY(!form.LastExportComplete());
-        QCOMPARE(wizard.Log(), fixora::test::Lines(fixora::test::Concat(
-                                   fixora::test::ConnectLog("db_2", "Serwer", "MySQL"),
-                                   fixora::test::kExportLog)));
+        // Ended at the first pulse after the answer: in a wait for the server after
+        // "Klienci...", or at the latest at the file's commit.
+        const QStringList whole = fixora::test::Lines(fixora::test::Concat(
+            fixora::test::ConnectLog("db_2", "Serwer", "MySQL"), fixora::test::kExportLog));
+        const QStringList log = wizard.Log();
+        QVERIFY(log.size() > whole.indexOf(QStringLiteral("Klienci...")));
+        QCOMPARE(log, whole.mid(0, log.size()));
         QCOMPARE(work.List(), std::vector<std::string>{fixora::kImportFileName});
         QVERIFY(fixora::test::ReadFile(work / fixora::kImportFileName) == earlier);
     }
