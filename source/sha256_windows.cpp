@@ -2,6 +2,8 @@
 // After windows.h, which it needs.
 #include <bcrypt.h>
 
+#include <memory>
+
 #include "errors.h"
 #include "sha256.h"
 

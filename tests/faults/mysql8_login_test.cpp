@@ -49,15 +49,18 @@ const std::string kOrNative =
 
 TEST_P(Mysql8UserTest, LogsInOnlyWhereThePasswordStaysSafe) {
     const Mysql8Case& c = GetParam();
-    if (c.tls && !faults::StandInTlsAvailable())
+    if (c.tls && !faults::StandInTlsAvailable()) {
         GTEST_SKIP() << "no TLS server of the tests on this system";
+    }
     const Mysql8StandIn stand_in(server_.port, Options(c.user, c.tls, c.version));
     const faults::RunResult run = Run(Through(stand_in), 60);
     ExpectPasswordOffTheWire(stand_in);
     ExpectPasswordNowhere(run, server_.password);
     if (c.cause.empty()) {
         ExpectExported(run);
-        if (c.tls) EXPECT_GE(stand_in.TlsLogins(), 1);
+        if (c.tls) {
+            EXPECT_GE(stand_in.TlsLogins(), 1);
+        }
         return;
     }
     EXPECT_EQ(run.status, 1) << run.err;
@@ -150,7 +153,7 @@ class DowngradingPeer {
 
     void Serve() {
         for (int connection = 0; connection < 2; ++connection) {
-            const faults::Socket client = listener_.Accept(connection == 0 ? 20000 : 5000);
+            const faults::Socket client = listener_.Accept(connection == 0 ? 20000 : 3000);
             if (!faults::Valid(client)) return;
             const std::string greeting = GreetingNaming(connection == 0);
             faults::Send(client, greeting.data(), greeting.size());
