@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "mysql_logins.h"
+#include "setting_name.h"
 
 namespace fixora {
 namespace {
@@ -145,8 +146,8 @@ void FailConnectOf(MYSQL* mysql, const ConnectPlace& place, const ConnectHistory
                               " to właściwy adres i port serwera MySQL, czy serwer działa i "
                               "czy przyjmuje połączenia z tego komputera (zapora sieciowa)");
         case CR_UNKNOWN_HOST:
-            Advise(mysql, "Nie znaleziono komputera " + Quoted(place.host) +
-                              ": sprawdź klucz hostname" + in_section +
+            Advise(mysql, "Nie znaleziono komputera " + Quoted(place.host) + ": sprawdź " +
+                              SettingName("hostname", place.section) +
                               " (nazwa albo adres IP serwera MySQL)");
         case kAccessDenied:
             Advise(mysql, "Serwer MySQL " + Quoted(place.host) + " nie przyjął użytkownika " +
@@ -157,7 +158,7 @@ void FailConnectOf(MYSQL* mysql, const ConnectPlace& place, const ConnectHistory
                               "dla niego z adresu tego komputera");
         case kUnknownDatabase:
             Advise(mysql, "Na serwerze MySQL " + Quoted(place.host) + " nie ma bazy " + database +
-                              ": sprawdź klucz database" + in_section);
+                              ": sprawdź " + SettingName("database", place.section));
         case kDatabaseAccessDenied:
             Advise(mysql, "Użytkownik " + user + " nie ma dostępu do bazy " + database +
                               " na serwerze MySQL " + Quoted(place.host) +
@@ -167,8 +168,8 @@ void FailConnectOf(MYSQL* mysql, const ConnectPlace& place, const ConnectHistory
         case CR_SERVER_LOST:
             Advise(mysql, "Serwer " + Quoted(place.host) + " zerwał połączenie na porcie " + port +
                               " podczas nawiązywania połączenia lub logowania. Najczęstsza "
-                              "przyczyna: klucz port" +
-                              in_section +
+                              "przyczyna: " +
+                              SettingName("port", place.section) +
                               " wskazuje port innej usługi niż serwer MySQL; sprawdź go. Inne "
                               "możliwe: zapora sieciowa przerywa połączenia do tego portu albo "
                               "serwer wymaga TLS, którego nie udało się nawiązać");
@@ -183,9 +184,8 @@ void FailConnectLate(MYSQL* mysql, const ConnectPlace& place, unsigned int secon
     if (Offered(mysql) == 0) {
         Advise(mysql, "Serwer " + Quoted(place.host) + " przyjął połączenie na porcie " +
                           PortOf(place) + ", ale " + within +
-                          " nie przysłał powitania serwera MySQL. Najczęstsza przyczyna: klucz "
-                          "port" +
-                          InSection(place) +
+                          " nie przysłał powitania serwera MySQL. Najczęstsza przyczyna: " +
+                          SettingName("port", place.section) +
                           " wskazuje port innej usługi niż serwer MySQL; sprawdź go. Może też "
                           "serwer MySQL jest zawieszony albo przeciążony");
     }

@@ -151,8 +151,8 @@ std::string LibraryError(MYSQL* mysql) {
 [[noreturn]] void FailTransfer(MYSQL* mysql, const std::string& host, Clock::time_point started,
                                const std::string& context) {
     const unsigned int code = mysql_errno(mysql);
-    const bool lost = IsDroppedConnection(code) || code == CR_ERR_NET_READ ||
-                      code == CR_ERR_NET_WRITE;
+    const bool lost =
+        IsDroppedConnection(code) || code == CR_ERR_NET_READ || code == CR_ERR_NET_WRITE;
     if (lost && Clock::now() - started >= std::chrono::seconds(kReadWriteTimeoutS - 1)) {
         throw DatabaseError("Serwer MySQL \"" + host + "\" przestał odpowiadać: przez " +
                             std::to_string(kReadWriteTimeoutS) +
