@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <exception>
+#include <new>
 
+#include "errors.h"
 #include "product.h"
 
 namespace fixora {
@@ -47,6 +50,22 @@ QString OutOfMemoryText(const char* step) {
     return what + QStringLiteral(
                       " Czynność przerwano. Zamknij inne programy, aby zwolnić pamięć, i spróbuj "
                       "ponownie.");
+}
+
+Ending EndingOf(const char* step, void (*run)(void* body), void* body) noexcept {
+    try {
+        run(body);
+        return {};
+    } catch (const ActionStopped&) {
+        return {Outcome::Stopped, {}};
+    } catch (const std::bad_alloc&) {
+        // Its own text says nothing to a shop owner; the step's memory is freed by now.
+        return {Outcome::Failed, OutOfMemoryText(step)};
+    } catch (const std::exception& error) {
+        return {Outcome::Failed, QString::fromUtf8(error.what())};
+    } catch (...) {
+        return {Outcome::Failed, QStringLiteral("Nieznany błąd.")};
+    }
 }
 
 void ErrorReport::Redirect(Handler handler) { Redirection() = std::move(handler); }

@@ -138,7 +138,18 @@ std::string CantOpenAdvice(const std::string& path, std::string_view section) {
         }
     }
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    throw DatabaseError(context + ": " + message + " (" + std::to_string(code) + ")");
+    const std::string library = std::string(message) + " (" + std::to_string(code) + ")";
+    // A table or column of DRUV's that the file lacks: SQLite tells it only in its message.
+    const std::string_view said(message);
+    if (code == SQLITE_ERROR &&
+        (said.starts_with("no such table") || said.starts_with("no such column"))) {
+        throw DatabaseError(context + ": w bazie SQLite \"" + DatabasePath(db) +
+                            "\" brakuje tabeli albo kolumny bazy DRUV.Serwis, więc nie jest to "
+                            "baza DRUV.Serwis albo jest pusta. Sprawdź, czy " +
+                            SettingName("dbfile", section) + " wskazuje bazę DRUV.Serwis (" +
+                            library + ")");
+    }
+    throw DatabaseError(context + ": " + library);
 }
 
 struct StatementFinalizer {

@@ -273,12 +273,14 @@ TEST_P(BadDateMessageTest, QuotesTheValueBriefly) {
     const faults::RunResult run =
         faults::RunHeadless(druv.path(), faults::kSqliteEntry, {work.path()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines(),
-              test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog));
-    // The report of a failed export ends with what became of the import file.
+    // The report of a failed export ends with what became of the import file, and so
+    // does the log.
     const std::string none = "Nowy plik importu nie powstał. W folderze \"" +
                              std::filesystem::canonical(work.path()).string() +
                              "\" nie ma wcześniejszego pliku fixora-online-import.xml.";
+    EXPECT_EQ(run.lines(), test::Concat(test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"),
+                                                     test::kExportLog),
+                                        {test::ExportFailedLine(none)}));
     EXPECT_TRUE(run.err == GetParam().message + "\n\n" + none + "\n") << run.err.substr(0, 400);
 }
 

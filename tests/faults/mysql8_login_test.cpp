@@ -64,7 +64,8 @@ TEST_P(Mysql8UserTest, LogsInOnlyWhereThePasswordStaysSafe) {
         return;
     }
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Serwer", "MySQL", false));
+    EXPECT_EQ(run.lines(), test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL", false),
+                                        {test::kConnectFailedLine}));
     EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
     ExpectWorkingFolderAsBefore();
     // The login's packet, with its answer to the challenge, and nothing after it.

@@ -118,7 +118,7 @@ const std::string kNoEntryChosen =
 TEST_F(HeadlessTest, EntryNotInTheListIsNoSelection) {
     const CommandResult run = RunHeadless(work_.path(), {druv_.path(), "Za daleko: x"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, test::kConnectFailedLine + "\n");
     EXPECT_EQ(run.err,
               kNoEntryChosen +
                   "Bazy danych w config.ini:\nSklep: druv.db\nSerwer: druv_fixture\nStara: fb\n");
