@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "product.h"
+#include "shown_text.h"
 
 namespace fixora {
 namespace {
@@ -38,7 +39,10 @@ ErrorReport::Answer AskOperator(QWidget* parent, const QString& text) {
 }  // namespace
 
 void ErrorReport::Show(QWidget* parent, const QString& text) {
-    const Answer answer = Redirection() ? Redirection()(text) : AskOperator(parent, text);
+    // The values a text quotes are shown already; a server's or the system's own words are
+    // shown the same way, the report's paragraphs kept.
+    const QString shown = QString::fromStdString(ShownLines(text.toStdString()));
+    const Answer answer = Redirection() ? Redirection()(shown) : AskOperator(parent, shown);
     // The failed handler has already unwound, so leaving the event loop ends the run at once.
     if (answer == Answer::EndProgram) QCoreApplication::exit(1);
 }

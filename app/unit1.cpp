@@ -261,7 +261,7 @@ void TForm1::ShowCutOffName(const QPoint& at) {
 
 void TForm1::PerformLog(const std::string& message) {
     // Every line passes here, DRUV's texts among them: none may break or forge a line.
-    const QString line = LogText(message);
+    const QString line = ShownQString(message);
     QTextCursor end(Memo1->document());
     end.movePosition(QTextCursor::End);
     if (!Memo1->document()->isEmpty() || memo_holds_empty_line_) end.insertBlock();

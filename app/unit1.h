@@ -56,7 +56,7 @@ class TForm1 : public QWidget {
     // The grid row that the chooser writes into.
     std::int32_t EditingRow = 0;
 
-    // Appends one line to the log panel, as LogText shows it, and shows it at once.
+    // Appends one line to the log panel, as ShownQString shows it, and shows it at once.
     void PerformLog(const std::string& message);
 
     // Step 1, "Przeglądaj": chooses the DRUV folder and lists its config.ini entries.

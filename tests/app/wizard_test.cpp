@@ -661,6 +661,10 @@ void WizardTest::DisplayText_data() {
     // One invalid byte makes the whole text Windows-1250, the UTF-8 pair included.
     QTest::newRow("mixed") << QByteArray("\xc5\x82 \xb3") << QStringLiteral("Ĺ‚ ł");
     QTest::newRow("undefined byte") << QByteArray("a\x81") << QStringLiteral("a\uFFFD");
+    // Capitals whose bytes are UTF-8 by chance ("SOKӣ").
+    QTest::newRow("windows-1250 capitals") << QByteArray("SOK\xd3\xa3") << QStringLiteral("SOKÓŁ");
+    QTest::newRow("controls") << QByteArray("a\x1b[2J\xc2\x9b\xe2\x80\xae")
+                              << QStringLiteral("a\\x1b[2J\\xc2\\x9b\\xe2\\x80\\xae");
     QTest::newRow("byte order mark kept")
         << QByteArray("\xef\xbb\xbfx") << QStringLiteral("\uFEFFx");
 }
@@ -1070,6 +1074,11 @@ void WizardTest::LogLineStaysOneLine_data() {
                "d\xe2\x80\xa9"
                "e")
         << QStringLiteral("a\\xc2\\x9b2Jb\\xc2\\x85c\\xe2\\x80\\xa8d\\xe2\\x80\\xa9e");
+    QTest::newRow("bidirectional controls") << QByteArray(
+                                                   "a\xe2\x80\xae"
+                                                   "b\xe2\x81\xa6"
+                                                   "c")
+                                            << QStringLiteral("a\\xe2\\x80\\xaeb\\xe2\\x81\\xa6c");
     QTest::newRow("not UTF-8") << QByteArray("Wersja bazy:2\xb3\xff")
                                << QStringLiteral("Wersja bazy:2\\xb3\\xff");
     QTest::newRow("Polish letters and emoji")
