@@ -119,7 +119,9 @@ std::string ControlledFolderText() {
            "do folderów → Dodaj dozwoloną aplikację, plik \"" +
            ProgramPath() +
            "\"; albo uruchom program w folderze innym niż Dokumenty, Pulpit, Obrazy, Wideo, "
-           "Muzyka i Ulubione (plik importu powstaje w folderze, w którym program uruchomiono)";
+           "Muzyka i Ulubione, np. skrótem z menu Start, który uruchamia go w folderze \"Fixora "
+           "Online eksport\" w folderze użytkownika (plik importu powstaje w folderze, w którym "
+           "program uruchomiono)";
 }
 
 // Creating the import file in a folder, as a known folder (or none) and what follows it.
