@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-
 namespace fixora {
 namespace {
 
@@ -33,9 +32,8 @@ void ImportWriterThread::Run() {
     cancel_.Attach();
     std::unique_lock lock(mutex_);
     for (;;) {
-        to_writer_.wait(lock, [this] {
-            return stop_ || !full_.empty() || step_ != Step::None || no_more_;
-        });
+        to_writer_.wait(
+            lock, [this] { return stop_ || !full_.empty() || step_ != Step::None || no_more_; });
         if (stop_) break;
         try {
             if (!full_.empty()) {

@@ -12,8 +12,8 @@ namespace fixora {
 // closed log reader, a timer or a resource limit sends. SIGKILL cannot be caught: only
 // a file without a name survives it. One that the program ignores stays ignored (the
 // programs ignore SIGXFSZ, so that a file-size limit ends in a file error).
-inline constexpr std::array kTerminationSignals = {SIGTERM, SIGINT,  SIGHUP,    SIGPIPE,
-                                                   SIGQUIT, SIGALRM, SIGUSR1,   SIGUSR2,
+inline constexpr std::array kTerminationSignals = {SIGTERM,   SIGINT,  SIGHUP,  SIGPIPE,
+                                                   SIGQUIT,   SIGALRM, SIGUSR1, SIGUSR2,
                                                    SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
 // Holds back the termination signals in the calling thread only (each thread has its

@@ -2,6 +2,8 @@
 // same order, the file's calls in the writer thread and the name taken in the window's,
 // the pulse only in the window's thread and never more than 250 ms apart while the file
 // is slow, and a write error, a failed flush or a stop that leaves the name untouched.
+#include "import_writer_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 
 #include "errors.h"
 #include "import_writer.h"
-#include "import_writer_thread.h"
 
 namespace fixora {
 namespace {
@@ -232,7 +233,8 @@ TEST_P(StopTest, EndsTheWriterAndLeavesTheNameUntouched) {
     StandInFile file;
     file.write_delay = GetParam().write_delay;
     file.flush_delay = GetParam().flush_delay;
-    WindowPulse pulse([&](int calls) { return GetParam().in_flush ? file.flushing.load() : calls == 8; });
+    WindowPulse pulse(
+        [&](int calls) { return GetParam().in_flush ? file.flushing.load() : calls == 8; });
     bool stopped = false;
     {
         ImportWriterThread thread(file, pulse.function());
