@@ -27,7 +27,7 @@
 #include "export_run.h"
 #include "file_paths.h"
 #include "fixed_layout.h"
-#include "kept_import_file.h"
+#include "import_file.h"
 #include "product.h"
 #include "status_grid_model.h"
 #include "status_mapping.h"
@@ -35,18 +35,14 @@
 namespace fixora {
 namespace {
 
-constexpr const char* kSupportedMysql = "MySQL";
-constexpr const char* kSupportedSqlite = "SQLite";
-// The report of an export that a file error ended; the log's last line has the cause.
+// How a file error of the export shows: the log's line, in the words it has always had,
+// names the cause, and then the report says what to do.
+constexpr const char* kFileErrorLine = "File handling error occurred. Details: EInOutError/";
 constexpr const char* kExportFileFailed =
     "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń ją "
     "i naciśnij \"Dalej\" ponownie.";
 // How an error report names the grid's handlers: the step's title.
 constexpr const char* kMappingStep = "mapuj dane";
-
-bool IsSupported(const std::string& engine) {
-    return engine == kSupportedMysql || engine == kSupportedSqlite;
-}
 
 QGroupBox* MakeGroupBox(const char* title, int height, QWidget* parent, const char* name) {
     auto* box = new QGroupBox(QString::fromUtf8(title), parent);
@@ -295,12 +291,35 @@ TForm1::ChosenSection TForm1::ResolveSection() const {
     chosen.entry = SelectedEntry();
     chosen.config = Catalogue::Read(chosen.folder);
     chosen.ini_section_index = chosen.config.FindSection(chosen.entry);
-    chosen.engine = chosen.config.Engine(chosen.ini_section_index);
+    chosen.engine = chosen.config.EngineOf(chosen.ini_section_index);
     return chosen;
 }
 
+void TForm1::CheckSectionUnchanged(const ChosenSection& chosen) const {
+    if (!connected_) return;
+    const ConnectedSection& then = *connected_;
+    const std::string changed = "Plik config.ini zmienił się od naciśnięcia \"Polącz\": ";
+    const std::string again =
+        "Naciśnij \"Polącz\" ponownie: tabela statusów z kroku 3 może nie pasować do bazy, "
+        "którą plik wskazuje teraz.";
+    if (chosen.ini_section_index != then.section) {
+        throw ConfigError(changed + "wybrany wpis wskazuje teraz sekcję " +
+                          chosen.ini_section_index + " zamiast " + then.section + ". " + again);
+    }
+    std::vector<std::string> keys;
+    if (chosen.engine.engine != then.engine) keys.emplace_back("engine");
+    const std::vector<std::string> values = ChangedKeys(
+        then.values, chosen.config.ReadSourceValues(chosen.ini_section_index, then.engine));
+    keys.insert(keys.end(), values.begin(), values.end());
+    if (keys.empty()) return;
+    std::string names;
+    for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + key;
+    throw ConfigError(changed + "w sekcji " + then.section + " zmieniono " +
+                      (keys.size() == 1 ? "klucz " : "klucze ") + names + ". " + again);
+}
+
 bool TForm1::CanExport() const {
-    return connected_ && connected_->first == DruvFolder() && ChosenEntry() == connected_->second;
+    return connected_ && connected_->folder == DruvFolder() && ChosenEntry() == connected_->entry;
 }
 
 void TForm1::UpdateExportButton() { Button2->setEnabled(CanExport()); }
@@ -352,20 +371,22 @@ void TForm1::Button3Click(QObject*) {
         PerformLog("Sekcja: " + ini_section_index);
         PerformLog("Polaczenie: " +
                    DisplayText(config.Description(ini_section_index)).toStdString());
-        PerformLog("Typ: " + engine);
-        if (!IsSupported(engine)) {
-            PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine +
+        PerformLog("Typ: " + engine.text);
+        if (!engine.Supported()) {
+            PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine.text +
                        "\" , proszę kontaktowac sie z " + product::kSupportEmail);
             return;
         }
-        source_.OpenSource(engine, config.ReadSourceValues(ini_section_index, engine));
+        const SourceValues values = config.ReadSourceValues(ini_section_index, engine.engine);
+        source_.OpenSource(engine.engine, values);
         PerformLog(
             "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
-        source_.BindSource(engine);
+        source_.BindSource(engine.engine);
         // Only a filled grid maps the statuses: after a failed fill an export would write every
         // order's status as -1 and call itself complete.
         PopulateStatusGrid(source_, statuses_);
-        connected_.emplace(folder, entry);
+        connected_.emplace(
+            ConnectedSection{folder, entry, ini_section_index, engine.engine, values});
         UpdateExportButton();
     });
 }
@@ -376,30 +397,30 @@ void TForm1::Button2Click(QObject*) {
     const auto export_file = [&] {
         BusyScope busy(busy_);
         last_export_complete_ = false;
-        const std::string engine = ResolveSection().engine;
-        if (!IsSupported(engine)) {
+        const ChosenSection chosen = ResolveSection();
+        if (!chosen.engine.Supported()) {
             PerformLog(
                 std::string(
                     "Blad: nie wspieramy jeszcze bazy tego typu, proszę kontaktowac sie z ") +
                 product::kSupportEmail);
             return;
         }
-        // A working directory removed since the start is a file error like the export's own.
+        CheckSectionUnchanged(chosen);
+        std::string written;
         try {
+            // A working directory removed since the start is a file error like the export's own.
             folder = WorkingDirectory();
+            written = PerformExport(
+                source_, statuses_, *folder, [this](const std::string& line) { PerformLog(line); },
+                [&busy] { busy.action().Pulse(); });
         } catch (const FileError& error) {
-            PerformLog(FileErrorLine(error));
+            // No closing lines: they would point at a file that is not there.
+            PerformLog(kFileErrorLine + std::string(error.what()));
             throw FileError(kExportFileFailed);
         }
-        // After a file error (already logged) the closing lines would point at a file that is not
-        // there.
-        const std::optional<std::string> written = PerformExport(
-            source_, statuses_, *folder, [this](const std::string& line) { PerformLog(line); },
-            [&busy] { busy.action().Pulse(); });
-        if (!written) throw FileError(kExportFileFailed);
         PerformLog("Zakonczono");
         PerformLog(kLogRule);
-        PerformLog("Dane eksportu znajduja sie w pliku: " + *written);
+        PerformLog("Dane eksportu znajduja sie w pliku: " + written);
         last_export_complete_ = true;
     };
     // Every failed export's report says what became of the earlier import file.

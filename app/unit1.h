@@ -94,9 +94,14 @@ class TForm1 : public QWidget {
         std::string entry;
         Catalogue config;
         std::string ini_section_index;
-        std::string engine;
+        EngineSetting engine;
     };
     ChosenSection ResolveSection() const;
+    // "Dalej" reads through the connection that "Polącz" opened, into a grid filled from
+    // that database: a section changed in config.ini since then would export another
+    // database, or this one under another's mapping, so it stops and asks for "Polącz".
+    // Throws ConfigError; the connection itself never reads config.ini.
+    void CheckSectionUnchanged(const ChosenSection& chosen) const;
     void BuildGrid();
     // The tooltip of the grid at a point of its viewport.
     void ShowCutOffName(const QPoint& at);
@@ -113,9 +118,16 @@ class TForm1 : public QWidget {
     // Declared after the table it observes, so it lets go of it first.
     std::unique_ptr<StatusGridModel> grid_model_;
     bool last_export_complete_ = false;
-    // Folder and entry of the last "Polącz" that opened and bound its connection; none
-    // after a "Polącz" that did not get that far.
-    std::optional<std::pair<std::string, std::string>> connected_;
+    // What the last "Polącz" that opened and bound its connection read; none after a
+    // "Polącz" that did not get that far.
+    struct ConnectedSection {
+        std::string folder;
+        std::string entry;
+        std::string section;
+        Engine engine;
+        SourceValues values;
+    };
+    std::optional<ConnectedSection> connected_;
     // Set for the length of "Polącz" and "Dalej".
     std::optional<BusyAction> busy_;
     // The log's only line so far is empty: the document cannot tell it from no line.

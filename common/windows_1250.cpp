@@ -1,9 +1,6 @@
 #include "windows_1250.h"
 
 #include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 #include "utf8.h"
 
@@ -47,69 +44,68 @@ void AppendUtf8(std::string& out, char16_t unit) {
     out += static_cast<char>(0x80 | (unit & 0x3F));
 }
 
-// sizeof(Word) bytes from p as one word, in the machine's order: only their high bits are asked.
-template <typename Word>
-Word Load(const unsigned char* p) {
-    Word word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-
-// Of a word of high bits, loaded as Load does, the place of the first byte in memory
-// that has its bit.
-std::size_t FirstHighByte(std::uint64_t high) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<std::size_t>(std::countr_zero(high)) / 8;
-    } else {
-        return static_cast<std::size_t>(std::countl_zero(high)) / 8;
+// Ć, Ę, Ń and Ó (C6, CA, D1, D3) and ć, ę, ń, ó (E6, EA, F1, F3) lead sequences of UTF-8,
+// and Ą, Ł, Ś, Ź, Ż, their small letters and the typographic marks continue them, so a
+// Polish text in Windows-1250 may be valid UTF-8: "SOKÓŁ" in capitals, whose "ÓŁ" is U+04E3
+// "ӣ". Of a valid sequence, whether it is a character such bytes make and no shop
+// writes. Left out, as a shop writes them: everyday Cyrillic (Ń then Ś, Ź, punctuation:
+// U+0440 to U+045F), Azerbaijani Ə, Vietnamese Ư and ƒ (ĆŹ, ĆŻ and Ć’ occur in no Polish
+// word), Chinese (ć then two more: U+6000 to U+6FFF) and Korean syllables (ę then Ł, Ą, Ż
+// and more: U+AC00 on). Vietnamese ơ and ư (Ćˇ, Ć°) stay by the second condition.
+bool IsWindows1250Trace(const unsigned char* sequence) {
+    switch (sequence[0]) {
+        case 0xC6:  // U+0180 to U+01BF: Latin letters of African languages, Vietnamese ơ ư
+            return sequence[1] != 0x8F && sequence[1] != 0x92 && sequence[1] != 0xAF;
+        case 0xCA:  // U+0280 to U+02BF: phonetic letters and modifiers
+        case 0xD3:  // U+04C0 to U+04FF: Cyrillic letters of small languages
+            return true;
+        case 0xD1:  // U+0460 to U+047F: Old Cyrillic
+            return sequence[1] >= 0xA0;
+        case 0xEA:  // U+A000 to U+ABFF: Yi, Vai, Bamum and other scripts
+            return sequence[1] < 0xB0;
+        case 0xF1:  // U+40000 to U+7FFFF: unassigned
+        case 0xF3:  // U+C0000 to U+FFFFF: unassigned, tags and private use
+            return true;
+        default:
+            return false;
     }
 }
 
-// Every text value of an SQLite export is asked whether it is UTF-8, and nearly all are
-// ASCII: their bytes are tested eight at a time, and a shorter rest by loads that overlap,
-// never byte by byte.
-bool IsAscii(const unsigned char* s, std::size_t size) {
-    using Word = std::uint64_t;
-    if (size >= sizeof(Word)) {
-        Word high = 0;
-        for (std::size_t i = 0; i + sizeof(Word) < size; i += sizeof(Word))
-            high |= Load<Word>(s + i);
-        high |= Load<Word>(s + size - sizeof(Word));
-        return (high & kHighBits) == 0;
+// The bytes of a Polish text in Windows-1250: ASCII, the eighteen Polish letters, and the
+// marks a pasted text brings: ‚ „ … ‘ ’ “ ” – —. Not the no-break space, °, ˇ or »: they
+// are what Ơ, ư, ơ and ʻ leave as the second byte after Ć or Ę.
+constexpr std::array<bool, 256> kPolish = [] {
+    std::array<bool, 256> polish{};
+    for (int c = 0; c < 0x80; ++c) polish[c] = true;
+    for (const int c :
+         {0xA5, 0xB9, 0xC6, 0xE6, 0xCA, 0xEA, 0xA3, 0xB3, 0xD1, 0xF1, 0xD3, 0xF3, 0x8C, 0x9C,
+          0x8F, 0x9F, 0xAF, 0xBF, 0x82, 0x84, 0x85, 0x91, 0x92, 0x93, 0x94, 0x96, 0x97})
+        polish[c] = true;
+    return polish;
+}();
+
+bool IsPolishWindows1250(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (!kPolish[static_cast<unsigned char>(c)]) return false;
     }
-    if (size >= 4) {
-        return ((Load<std::uint32_t>(s) | Load<std::uint32_t>(s + size - 4)) & 0x80808080u) == 0;
-    }
-    if (size >= 2)
-        return ((Load<std::uint16_t>(s) | Load<std::uint16_t>(s + size - 2)) & 0x8080u) == 0;
-    return size == 0 || s[0] < 0x80;
+    return true;
 }
 
 }  // namespace
 
-bool IsUtf8(std::string_view bytes) {
+bool ReadsAsWindows1250(std::string_view bytes) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
-    if (IsAscii(s, size)) return true;
-    // A Polish text: each word of eight bytes tells where its first letter beyond ASCII is.
-    std::size_t i = 0;
-    for (;;) {
-        while (i + sizeof(std::uint64_t) <= size) {
-            const std::uint64_t high = Load<std::uint64_t>(s + i) & kHighBits;
-            if (high != 0) {
-                i += FirstHighByte(high);
-                break;
-            }
-            i += sizeof(std::uint64_t);
-        }
-        while (i < size && s[i] < 0x80) ++i;
-        if (i == size) return true;
+    if (IsAscii(s, size)) return false;
+    // Polish letters in UTF-8 lead with C3 to C5, below every lead that is asked.
+    bool traced = false;
+    for (std::size_t i = SkipAscii(s, 0, size); i < size; i = SkipAscii(s, i, size)) {
         const Utf8Sequence sequence = readUtf8(s + i, size - i);
-        if (!sequence.valid) return false;
+        if (!sequence.valid) return true;
+        if (s[i] >= 0xC6 && !traced) traced = IsWindows1250Trace(s + i);
         i += sequence.length;
     }
+    return traced && IsPolishWindows1250(bytes);
 }
 
 std::string Windows1250ToUtf8(std::string_view bytes) {

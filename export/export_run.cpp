@@ -1,8 +1,6 @@
 #include "export_run.h"
 
 #include "conversions.h"
-#include "errors.h"
-#include "file_paths.h"
 #include "file_replacement.h"
 #include "import_writer.h"
 #include "import_writer_thread.h"
@@ -19,30 +17,20 @@ const std::vector<std::string> kExportTables = {"version",    "users",   "client
 
 }  // namespace
 
-std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
-                                         const std::string& folder, const LogFunction& PerformLog,
-                                         const PulseFunction& Pulse) {
+std::string PerformExport(Source& source, const StatusTable& statuses, const std::string& folder,
+                          const LogFunction& PerformLog, const PulseFunction& Pulse) {
     return PerformExport(source, statuses, folder, PerformLog, LocalNow(), Pulse);
 }
 
-std::optional<std::string> PerformExport(Source& source, const StatusTable& statuses,
-                                         const std::string& folder, const LogFunction& PerformLog,
-                                         const std::string& now_s, const PulseFunction& Pulse) {
-    try {
-        std::string path = JoinPath(folder, kImportFileName);
-        FileReplacement file(path);
-        // Destroyed first: without a commit its thread has ended before the file is discarded.
-        ImportWriterThread writer(file, Pulse);
-        ExportInto(writer, source, statuses, PerformLog, now_s);
-        return path;
-    } catch (const FileError& error) {
-        PerformLog(FileErrorLine(error));
-        return std::nullopt;
-    }
-}
-
-std::string FileErrorLine(const FileError& error) {
-    return std::string("File handling error occurred. Details: EInOutError/") + error.what();
+std::string PerformExport(Source& source, const StatusTable& statuses, const std::string& folder,
+                          const LogFunction& PerformLog, const std::string& now_s,
+                          const PulseFunction& Pulse) {
+    std::string path = ImportFilePath(folder);
+    FileReplacement file(path);
+    // Destroyed first: without a commit its thread has ended before the file is discarded.
+    ImportWriterThread writer(file, Pulse);
+    ExportInto(writer, source, statuses, PerformLog, now_s);
+    return path;
 }
 
 void ExportInto(ImportSink& sink, Source& source, const StatusTable& statuses,

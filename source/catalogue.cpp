@@ -53,27 +53,31 @@ std::string Catalogue::ReadSectionValue(const std::string& section, const std::s
     return config_.Value(section, key);
 }
 
-std::string Catalogue::Engine(const std::string& section) const {
-    return ReadSectionValue(section, kEngine);
+EngineSetting Catalogue::EngineOf(const std::string& section) const {
+    return ParseEngine(ReadSectionValue(section, kEngine));
 }
 
 std::string Catalogue::Description(const std::string& section) const {
     return ReadSectionValue(section, kDescription);
 }
 
-SourceValues Catalogue::ReadSourceValues(const std::string& section,
-                                         const std::string& engine) const {
+SourceValues Catalogue::ReadSourceValues(const std::string& section, Engine engine) const {
     SourceValues values;
     values.section = section;
-    if (engine == "MySQL") {
-        values.database = ReadSectionValue(section, kDatabase);
-        values.hostname = ReadSectionValue(section, kHostname);
-        values.password = ReadSectionValue(section, kPassword);
-        values.username = ReadSectionValue(section, kUsername);
-        values.port = ReadSectionValue(section, kPort);
-    } else {
-        values.folder = folder_;
-        values.dbfile = ReadSectionValue(section, kDbfile);
+    switch (engine) {
+        case Engine::MySQL:
+            values.database = ReadSectionValue(section, kDatabase);
+            values.hostname = ReadSectionValue(section, kHostname);
+            values.password = ReadSectionValue(section, kPassword);
+            values.username = ReadSectionValue(section, kUsername);
+            values.port = ReadSectionValue(section, kPort);
+            break;
+        case Engine::SQLite:
+            values.folder = folder_;
+            values.dbfile = ReadSectionValue(section, kDbfile);
+            break;
+        case Engine::Unsupported:
+            break;
     }
     return values;
 }
@@ -99,6 +103,18 @@ std::string Catalogue::FindSection(const std::string& entry) const {
             found = section;
     }
     return found;
+}
+
+std::vector<std::string> ChangedKeys(const SourceValues& before, const SourceValues& now) {
+    const std::pair<const char*, std::string SourceValues::*> keys[] = {
+        {kDatabase, &SourceValues::database}, {kHostname, &SourceValues::hostname},
+        {kPassword, &SourceValues::password}, {kUsername, &SourceValues::username},
+        {kPort, &SourceValues::port},         {kDbfile, &SourceValues::dbfile},
+    };
+    std::vector<std::string> changed;
+    for (const auto& [key, value] : keys)
+        if (before.*value != now.*value) changed.emplace_back(key);
+    return changed;
 }
 
 std::string ReadSectionValue(const std::string& folder, const std::string& section,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine.h"
 #include "ini_file.h"
 #include "source_values.h"
 
@@ -22,12 +23,12 @@ class Catalogue {
 
     // Sections other than "db_0" to "db_10" read as absent.
     std::string ReadSectionValue(const std::string& section, const std::string& key) const;
-    // The section's engine and description.
-    std::string Engine(const std::string& section) const;
+    // The section's engine, parsed once here, and its description.
+    EngineSetting EngineOf(const std::string& section) const;
     std::string Description(const std::string& section) const;
-    // The section's connection values for engine: the server's for "MySQL", else the
-    // SQLite file's, which is relative to the folder read.
-    SourceValues ReadSourceValues(const std::string& section, const std::string& engine) const;
+    // The section's connection values for engine: the server's for MySQL, the SQLite
+    // file's (relative to the folder read) for SQLite; none for an unsupported one.
+    SourceValues ReadSourceValues(const std::string& section, Engine engine) const;
     // "description: database" of every section with a description, in section order.
     std::vector<std::string> ListDatabases() const;
     // The section whose entry text equals entry (the last such), or the empty text.
@@ -39,6 +40,11 @@ class Catalogue {
     bool found_ = false;
     IniFile config_;
 };
+
+// The keys whose values differ between two readings of one section's connection values,
+// in the order config.ini's sections usually hold them; for a message, which must not show
+// the values (the password is one of them).
+std::vector<std::string> ChangedKeys(const SourceValues& before, const SourceValues& now);
 
 // Each of these reads config.ini afresh.
 std::string ReadSectionValue(const std::string& folder, const std::string& section,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "pulse.h"
 #include "source_row.h"
@@ -33,6 +34,9 @@ class Connection {
     virtual bool IsOpen() const = 0;
     virtual void Execute(const std::string& sql) = 0;
     virtual std::unique_ptr<Cursor> Select(const std::string& sql) = 0;
+    // Starts the one read of tables that the queries until its end join (ReadSnapshot,
+    // source.h), each engine in its own way, and tells how it ends.
+    virtual ReadEnding StartSnapshot(const std::vector<std::string>& tables) = 0;
 
     // The window's pulse, for this connection's waits and reads (pulse.h).
     void SetPulse(PulseFunction pulse) { pulse_ = std::move(pulse); }

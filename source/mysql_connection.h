@@ -38,6 +38,10 @@ class MysqlConnection : public Connection {
 
     void Execute(const std::string& sql) override;
     std::unique_ptr<Cursor> Select(const std::string& sql) override;
+    // One consistent snapshot, or the tables locked for reading (mysql_read.h). A
+    // connection that the server has dropped since (its wait_timeout, a restart) is opened
+    // again first with the values it has: nothing has been read yet.
+    ReadEnding StartSnapshot(const std::vector<std::string>& tables) override;
 
     // Runs sql; false when the server refused it with the error refusal, which the caller
     // then works around. Any other failure throws.

@@ -43,6 +43,13 @@ bool AllInnodb(MysqlConnection& mysql, const std::vector<std::string>& tables) {
 
 }  // namespace
 
+ReadEnding MysqlConnection::StartSnapshot(const std::vector<std::string>& tables) {
+    // Whether config.ini still holds these values is for "Dalej" to decide before; a
+    // connection never reads config.ini.
+    if (!Answers()) Open();
+    return StartMysqlRead(*this, tables);
+}
+
 ReadEnding StartMysqlRead(MysqlConnection& mysql, const std::vector<std::string>& tables) {
     if (!AllInnodb(mysql, tables) && mysql.LockForReading(tables))
         return {"UNLOCK TABLES", "UNLOCK TABLES"};

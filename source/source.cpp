@@ -6,9 +6,9 @@
 #include "errors.h"
 #include "file_access.h"
 #include "file_paths.h"
-#include "mysql_read.h"
 #include "quote_briefly.h"
 #include "str_to_int32.h"
+#include "utf8.h"
 #include "windows_1250.h"
 
 namespace fixora {
@@ -45,16 +45,19 @@ void SqlTransaction::Rollback() noexcept {
         if (connection_->IsOpen()) connection_->Execute(rollback);
     } catch (const Error&) {
         // A lost connection has already ended the transaction on the server.
+    } catch (const ActionStopped&) {
+        // The operator stopped the action while the rollback waited: its call was given up
+        // with the connection, which ends the transaction on the server as well.
     }
 }
 
-void SqlTransaction::StartSnapshot(const std::function<ReadEnding(Connection&)>& start) {
+void SqlTransaction::StartSnapshot(const std::vector<std::string>& tables) {
     if (!connection_) throw DatabaseError("Transakcja nie ma bazy danych");
     if (active_ || snapshot_) throw DatabaseError("Transakcja jest już aktywna");
     // Marked first, so that a failure part-way is rolled back like any other.
     snapshot_ = true;
     try {
-        ending_ = start(*connection_);
+        ending_ = connection_->StartSnapshot(tables);
     } catch (...) {
         Rollback();
         throw;
@@ -88,10 +91,16 @@ Source::~Source() {
     SQLTransaction1.Rollback();
 }
 
-Connection* Source::ConnectionFor(const std::string& engine) {
-    if (engine == "MySQL") return &MySQLConnection1;
-    if (engine == "SQLite") return &SQLite3Connection1;
-    throw DatabaseError("Nieobsługiwany rodzaj bazy danych \"" + engine + "\"");
+Connection& Source::ConnectionFor(Engine engine) {
+    switch (engine) {
+        case Engine::MySQL:
+            return MySQLConnection1;
+        case Engine::SQLite:
+            return SQLite3Connection1;
+        case Engine::Unsupported:
+            break;
+    }
+    throw DatabaseError("Nieobsługiwany rodzaj bazy danych");
 }
 
 namespace {
@@ -153,14 +162,14 @@ std::string SqliteFile(const SourceValues& values) {
 
 }  // namespace
 
-void Source::OpenSource(const std::string& engine, const SourceValues& values) {
-    Connection* connection = ConnectionFor(engine);
+void Source::OpenSource(Engine engine, const SourceValues& values) {
+    Connection& connection = ConnectionFor(engine);
     // Closing a connection also ends whatever the query and transaction did on it.
-    if (SQLTransaction1.Database() == connection) {
+    if (SQLTransaction1.Database() == &connection) {
         SQLQuery1.Close();
         SQLTransaction1.Rollback();
     }
-    if (engine == "MySQL") {
+    if (engine == Engine::MySQL) {
         MySQLConnection1.Close();
         MySQLConnection1.DatabaseName = values.database;
         MySQLConnection1.HostName = values.hostname;
@@ -180,25 +189,14 @@ void Source::SetPulse(const PulseFunction& pulse) {
     SQLite3Connection1.SetPulse(pulse);
 }
 
-void Source::BindSource(const std::string& engine) {
-    Connection* connection = ConnectionFor(engine);
-    SQLTransaction1.Bind(connection);
-    SQLQuery1.Bind(connection);
+void Source::BindSource(Engine engine) {
+    Connection& connection = ConnectionFor(engine);
+    SQLTransaction1.Bind(&connection);
+    SQLQuery1.Bind(&connection);
 }
 
 void Source::StartReadSnapshot(const std::vector<std::string>& tables) {
-    if (SQLTransaction1.Database() == &MySQLConnection1) {
-        // Gone while the operator worked on the grid: the same section once more.
-        if (!MySQLConnection1.Answers()) MySQLConnection1.Open();
-        SQLTransaction1.StartSnapshot(
-            [&](Connection&) { return StartMysqlRead(MySQLConnection1, tables); });
-    } else {
-        SQLTransaction1.StartSnapshot([](Connection& connection) {
-            // Deferred: the first query takes the read lock, and it stays until the end.
-            connection.Execute("BEGIN");
-            return ReadEnding();
-        });
-    }
+    SQLTransaction1.StartSnapshot(tables);
 }
 
 ReadSnapshot::ReadSnapshot(Source& source, const std::vector<std::string>& tables)

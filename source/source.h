@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "connection.h"
+#include "engine.h"
 #include "mysql_connection.h"
 #include "source_row.h"
 #include "source_values.h"
@@ -27,9 +28,9 @@ class SqlTransaction {
     // Never throws: used on the way out of a failed cycle.
     void Rollback() noexcept;
 
-    // Runs start, which begins one read on the connection (a transaction, or table locks)
-    // that the cycles until CommitSnapshot join, and tells how it ends.
-    void StartSnapshot(const std::function<ReadEnding(Connection&)>& start);
+    // Begins the connection's one read of tables (a transaction, or table locks) that the
+    // cycles until CommitSnapshot join.
+    void StartSnapshot(const std::vector<std::string>& tables);
     void CommitSnapshot();
 
   private:
@@ -68,11 +69,11 @@ class Source {
 
     ~Source();
 
-    // Opens "MySQL" or "SQLite" with the section's values; the other engine's
+    // Opens the engine's connection with the section's values; the other engine's
     // connection is left as it is.
-    void OpenSource(const std::string& engine, const SourceValues& values);
+    void OpenSource(Engine engine, const SourceValues& values);
     // Binds the transaction, then the query, to the engine's connection.
-    void BindSource(const std::string& engine);
+    void BindSource(Engine engine);
     // The window's pulse for both connections' waits and reads; empty for none.
     void SetPulse(const PulseFunction& pulse);
 
@@ -84,13 +85,12 @@ class Source {
     // The same cycle for the first row only; false when there is none.
     bool RunFirstRow(const std::string& sql, int columns, const RowHandler& on_row);
 
-    // Starts the read that ReadSnapshot holds, on the connection bound last, of tables.
-    // A MySQL connection that the server has dropped since (its wait_timeout, a restart)
-    // is opened again first with the same values: nothing has been read yet.
+    // Starts the read that ReadSnapshot holds, on the connection bound last, of tables
+    // (Connection::StartSnapshot).
     void StartReadSnapshot(const std::vector<std::string>& tables);
 
   private:
-    Connection* ConnectionFor(const std::string& engine);
+    Connection& ConnectionFor(Engine engine);
     template <typename Body>
     void Cycle(const std::string& sql, int columns, Body&& body);
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -22,7 +23,9 @@ namespace fixora {
 namespace {
 
 // DRUV may be writing at the same moment; wait a little for its lock before failing.
-constexpr int kBusyTimeoutMs = 5000;
+constexpr std::chrono::milliseconds kBusyWait{5000};
+// Between two tries of DRUV's lock: the window's messages are handled in between.
+constexpr int kBusyRetryMs = 25;
 
 // Steps of SQLite's machine between two calls of the progress handler: a few microseconds of
 // work, so that a clock reading in each costs nothing beside them.
@@ -77,7 +80,7 @@ std::string HotJournalExplanation(sqlite3* db, int code) {
            path + "-journal\" (" + std::to_string(code) + ")";
 }
 
-// DRUV holds the database locked for longer than the busy timeout: it is saving.
+// DRUV holds the database locked for longer than the busy wait: it is saving.
 std::string BusyExplanation(sqlite3* db, int code) {
     if ((code & 0xff) != SQLITE_BUSY) return {};
     return "DRUV używa teraz bazy SQLite \"" + DatabasePath(db) +
@@ -101,10 +104,11 @@ std::string RowWaitExplanation(sqlite3* db, int code, const SqliteRowWait* wait)
            std::to_string(code) + ")";
 }
 
-[[noreturn]] void Fail(sqlite3* db, const std::string& context,
-                       const SqliteRowWait* wait = nullptr) {
+// waits: the connection's, whose pulse may have ended the call; what it threw comes first.
+[[noreturn]] void Fail(sqlite3* db, const std::string& context, SqliteWaits* waits = nullptr) {
+    if (waits) waits->pulse.RethrowPending();
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-    const std::string ended = RowWaitExplanation(db, code, wait);
+    const std::string ended = RowWaitExplanation(db, code, waits ? &waits->row_wait : nullptr);
     if (!ended.empty()) throw DatabaseError(ended);
     if (db) {
         for (const auto explain : {WalExplanation, HotJournalExplanation, BusyExplanation}) {
@@ -140,8 +144,8 @@ std::string_view FormatInteger(sqlite3_int64 v, std::array<char, N>& digits) {
 
 class SqliteCursor : public Cursor {
   public:
-    SqliteCursor(sqlite3* db, StatementHandle statement, SqliteRowWait& row_wait)
-        : db_(db), statement_(std::move(statement)), row_wait_(row_wait) {
+    SqliteCursor(sqlite3* db, StatementHandle statement, SqliteWaits& waits)
+        : db_(db), statement_(std::move(statement)), waits_(waits) {
         columns_ = sqlite3_column_count(statement_.get());
         for (int i = 0; i < columns_; ++i) {
             integer_columns_.push_back(
@@ -154,10 +158,10 @@ class SqliteCursor : public Cursor {
     int Columns() const override { return columns_; }
 
     bool Next(SourceRow& row) override {
-        row_wait_.Progressed();
+        waits_.row_wait.Progressed();
         const int rc = sqlite3_step(statement_.get());
         if (rc == SQLITE_DONE) return false;
-        if (rc != SQLITE_ROW) Fail(db_, "Odczyt wiersza nie powiódł się", &row_wait_);
+        if (rc != SQLITE_ROW) Fail(db_, "Odczyt wiersza nie powiódł się", &waits_);
         if (row.columnCount() != columns_) row.resize(columns_, integer_columns_);
         sqlite3_stmt* statement = statement_.get();
         for (int i = 0; i < columns_; ++i) {
@@ -178,14 +182,14 @@ class SqliteCursor : public Cursor {
             const std::string_view value(
                 text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
             // DRUV may store its texts in Windows-1250, one byte a Polish letter, which SQLite
-            // hands over as they are. A value that is not UTF-8 is read that way here, where
-            // every SQLite value passes, so that the file, the grid and the log all get the
-            // letters; a UTF-8 value stays byte for byte. MySQL converts on the server.
-            if (IsUtf8(value)) {
-                row.set(i, value);
-            } else {
+            // hands over as they are. Such a value is read that way here, where every SQLite
+            // value passes, so that the file, the grid and the log all get the letters; a
+            // UTF-8 value stays byte for byte. MySQL converts on the server.
+            if (ReadsAsWindows1250(value)) {
                 converted_[column] = Windows1250ToUtf8(value);
                 row.set(i, converted_[column]);
+            } else {
+                row.set(i, value);
             }
         }
         return true;
@@ -194,7 +198,7 @@ class SqliteCursor : public Cursor {
   private:
     sqlite3* db_;
     StatementHandle statement_;
-    SqliteRowWait& row_wait_;
+    SqliteWaits& waits_;
     int columns_ = 0;
     std::vector<bool> integer_columns_;
     // The text of integer values of the current row, one buffer per column.
@@ -203,12 +207,38 @@ class SqliteCursor : public Cursor {
     std::vector<std::string> converted_;
 };
 
-// SQLite's progress handler: nonzero ends the statement with SQLITE_INTERRUPT.
-int OnProgress(void* row_wait) { return static_cast<SqliteRowWait*>(row_wait)->Expired() ? 1 : 0; }
+// SQLite's progress handler, every few thousand steps of a statement: the window's pulse,
+// and the bound of a read without a row. Nonzero ends the statement with SQLITE_INTERRUPT.
+int OnProgress(void* context) {
+    auto& waits = *static_cast<SqliteWaits*>(context);
+    if (!waits.pulse()) return 1;
+    return waits.row_wait.Expired() ? 1 : 0;
+}
+
+// SQLite's busy handler, while another connection (DRUV saving) holds the lock that a
+// statement needs: tries again a little later, pulsing meanwhile, until the busy wait is
+// over. Zero ends the statement with SQLITE_BUSY.
+int OnBusy(void* context, int tries) {
+    auto& waits = *static_cast<SqliteWaits*>(context);
+    const SqliteRowWait::Clock::time_point now = SqliteRowWait::Clock::now();
+    if (tries == 0) waits.busy_until = now + kBusyWait;
+    if (!waits.pulse() || now >= waits.busy_until) return 0;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(waits.busy_until - now).count();
+    sqlite3_sleep(static_cast<int>(std::min<long long>(left, kBusyRetryMs)));
+    return 1;
+}
 
 }  // namespace
 
 void SqliteCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+
+SqliteConnection::SqliteConnection()
+    : waits_{SqliteRowWait(kRowWait),
+             CallbackPulse([this] {
+                 if (const PulseFunction& pulse = Pulse()) pulse();
+             }),
+             {}} {}
 
 bool SqliteRowWait::Expired() {
     const Clock::time_point now = Clock::now();
@@ -258,32 +288,34 @@ void SqliteConnection::Open(const std::string& path) {
         }
         Fail(db.get(), context);
     }
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_handler(db.get(), OnBusy, &waits_);
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_progress_handler(db.get(), kStepsPerProgressCheck, OnProgress, &row_wait_);
+    sqlite3_progress_handler(db.get(), kStepsPerProgressCheck, OnProgress, &waits_);
     db_ = std::move(db);
 }
 
 void SqliteConnection::Execute(const std::string& sql) {
     if (!db_) throw DatabaseError("Baza SQLite nie jest otwarta");
-    row_wait_.Progressed();
+    waits_.pulse.RethrowPending();
+    waits_.row_wait.Progressed();
     if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail(db_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się", &row_wait_);
+        Fail(db_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się", &waits_);
     }
 }
 
 std::unique_ptr<Cursor> SqliteConnection::Select(const std::string& sql) {
     if (!db_) throw DatabaseError("Baza SQLite nie jest otwarta");
+    waits_.pulse.RethrowPending();
     sqlite3_stmt* raw = nullptr;
     // Preparing reads the schema, which runs the machine as well.
-    row_wait_.Progressed();
+    waits_.row_wait.Progressed();
     const int rc =
         sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
     StatementHandle statement(raw);
-    if (rc != SQLITE_OK) Fail(db_.get(), "Zapytanie nie powiodło się", &row_wait_);
+    if (rc != SQLITE_OK) Fail(db_.get(), "Zapytanie nie powiodło się", &waits_);
     if (!statement)
         throw DatabaseError("Zapytanie nie powiodło się: tekst SQL nie zawiera polecenia");
-    return std::make_unique<SqliteCursor>(db_.get(), std::move(statement), row_wait_);
+    return std::make_unique<SqliteCursor>(db_.get(), std::move(statement), waits_);
 }
 
 }  // namespace fixora

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "connection.h"
+#include "pulse.h"
 
 struct sqlite3;
 
@@ -42,6 +43,15 @@ class SqliteRowWait {
     bool expired_ = false;
 };
 
+// What SQLite's busy and progress handlers work with, from inside its steps: the bound of a
+// read without a row, the end of the current wait for DRUV's lock, and the window's pulse,
+// whose exception the connection raises once SQLite has returned.
+struct SqliteWaits {
+    SqliteRowWait row_wait;
+    CallbackPulse pulse;
+    SqliteRowWait::Clock::time_point busy_until;
+};
+
 // DRUV's SQLite database file, opened read-only: a file that does not exist fails
 // the opening and is not created.
 class SqliteConnection : public Connection {
@@ -50,13 +60,13 @@ class SqliteConnection : public Connection {
     // ends would otherwise keep "Polącz" or "Dalej" busy for good.
     static constexpr std::chrono::seconds kRowWait{60};
 
-    SqliteConnection() = default;
-    // SQLite's progress handler holds the address of row_wait_.
+    SqliteConnection();
+    // SQLite's handlers hold the address of waits_.
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     // For the tests of the bound, which cannot wait a minute.
-    void SetRowWait(SqliteRowWait::Clock::duration wait) { row_wait_.SetWait(wait); }
+    void SetRowWait(SqliteRowWait::Clock::duration wait) { waits_.row_wait.SetWait(wait); }
 
     void Open(const std::string& path);
     void Close() noexcept { db_.reset(); }
@@ -65,10 +75,16 @@ class SqliteConnection : public Connection {
 
     void Execute(const std::string& sql) override;
     std::unique_ptr<Cursor> Select(const std::string& sql) override;
+    // One read transaction, deferred: the first query takes the read lock, and it stays
+    // until the end, so DRUV's writes wait for it.
+    ReadEnding StartSnapshot(const std::vector<std::string>&) override {
+        Execute("BEGIN");
+        return ReadEnding();
+    }
 
   private:
     std::string path_;
-    SqliteRowWait row_wait_{kRowWait};
+    SqliteWaits waits_;
     SqliteHandle db_;
 };
 

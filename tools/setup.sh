@@ -4,6 +4,8 @@
 #   tools/setup.sh --wizard    only what building and running the wizard needs
 # The Windows side installs its own (tools/windows/deps.sh).
 set -euo pipefail
+# shellcheck source=apt-locks.sh
+. "$(dirname "$0")/apt-locks.sh"
 
 # The wizard: its build, the demo database, Qt's window plugins and Polish texts.
 packages=(
@@ -34,6 +36,7 @@ done
 echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" = 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update -q
+apt_update "${sudo[@]}"
 # The tests start their own MariaDB server; the package must not start the system one.
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive RUNLEVEL=1 apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive RUNLEVEL=1 apt-get install -y -q --no-install-recommends \
+    "${apt_lock_options[@]}" "${missing[@]}"

@@ -1,13 +1,17 @@
 ; The Windows installer: makensis -DVERSION=... -DPACKAGE_DIR=... -DOUTFILE=... installer.nsi
 ; (tools/windows/build.sh runs it). Installed for the current user, so no administrator
-; is needed; the Start-menu entry starts the wizard in the user's Documents folder,
-; where the import file then lands.
+; is needed; the Start-menu entry starts the wizard in a folder of its own under the
+; user's profile, where the import file then lands. Documents and the Desktop would not
+; do: Controlled Folder Access guards them and refuses the program the file there.
 ; A 64-bit installer for the 64-bit program (and for Wine without 32-bit support).
 Target amd64-unicode
 !include "MUI2.nsh"
 
 !define PRODUCT "Fixora Online - Eksport z DRUV"
 !define SHORT "Fixora DRUV Export"
+; The working folder of the Start-menu entry: created here, kept by the uninstaller with
+; the import files in it.
+!define EXPORT_FOLDER "$PROFILE\Fixora Online eksport"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\fixora-druv-export"
 
 Name "${PRODUCT}"
@@ -48,8 +52,8 @@ Section "Install"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
-    ; The shortcut's working folder is the current output path: Documents.
-    SetOutPath "$DOCUMENTS"
+    ; The shortcut's working folder is the current output path, which SetOutPath creates.
+    SetOutPath "${EXPORT_FOLDER}"
     CreateDirectory "$SMPROGRAMS\${SHORT}"
     CreateShortCut "$SMPROGRAMS\${SHORT}\${PRODUCT}.lnk" "$INSTDIR\fixora-druv-export.exe"
     CreateShortCut "$SMPROGRAMS\${SHORT}\Odinstaluj.lnk" "$INSTDIR\uninstall.exe"
@@ -60,7 +64,7 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\${SHORT}\${PRODUCT}.lnk"
     Delete "$SMPROGRAMS\${SHORT}\Odinstaluj.lnk"
     RMDir "$SMPROGRAMS\${SHORT}"
-    ; Only what the installer put there; import files written elsewhere stay.
+    ; Only what the installer put there; the export folder and its import files stay.
     RMDir /r "$INSTDIR\platforms"
     RMDir /r "$INSTDIR\styles"
     RMDir /r "$INSTDIR\translations"

@@ -1,6 +1,7 @@
 // The wizard's windows on DRUV's database on the private MariaDB server.
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 
 #include "expected_run.h"
@@ -16,6 +17,7 @@ class WizardMysqlTest : public QObject {
 
   private slots:
     void StepsAlongAWholeRun();
+    void ExportConnectsAgainOnlyWithTheValuesOfTheConnect();
 };
 
 void WizardMysqlTest::StepsAlongAWholeRun() {
@@ -52,6 +54,70 @@ void WizardMysqlTest::StepsAlongAWholeRun() {
              QByteArray::fromStdString(fixora::test::ExpectedImport("druv_fixture.expected.xml")));
     QCOMPARE(wizard.VisibleSteps(), QStringLiteral("1234"));
     QVERIFY(form.Button2->isEnabled());
+}
+
+// The server drops the connection while the operator works on the grid: "Dalej" connects
+// once more with the section's values while config.ini still holds those of "Polącz", and
+// not at all once one of them changed.
+void WizardMysqlTest::ExportConnectsAgainOnlyWithTheValuesOfTheConnect() {
+    const fixora::test::MariadbServer server = fixora::test::LoadMariadbServer();
+    // A user of this case's own, so that dropping its sessions disturbs no other test.
+    const std::string user = "wizard_again";
+    const std::string password = "jeszcze raz";
+    fixora::test::ExecuteMariadbAdmin(
+        server, "create user if not exists '" + user + "'@'127.0.0.1' identified by '" + password +
+                    "'; grant select on *.* to '" + user + "'@'127.0.0.1'");
+    const auto sessions = [&] {
+        return fixora::test::QueryMariadbAdmin(
+            server, "select group_concat(id) from information_schema.processlist where user = '" +
+                        user + "'");
+    };
+    const auto drop_sessions = [&] {
+        const std::string ids = sessions();
+        QVERIFY(!ids.empty());
+        for (const QString& id : QString::fromStdString(ids).split(QLatin1Char(',')))
+            fixora::test::ExecuteMariadbAdmin(server, "kill " + id.toStdString());
+    };
+    fixora::test::TempDir druv;
+    fixora::test::TempDir work;
+    const auto config = [&](const std::string& with_password) {
+        fixora::test::WriteFile(druv / "config.ini",
+                                "[db_2]\ndescription=Serwer\ndatabase=" + server.database +
+                                    "\nengine=MySQL\nhostname=127.0.0.1\nport=" + server.port +
+                                    "\nusername=" + user + "\npassword=" + with_password + "\n");
+    };
+    config(password);
+    fixora::test::WorkingDirectoryScope in_work(work.path());
+    fixora::test::Wizard wizard;
+    wizard.Browse(druv.path());
+    wizard.Choose(0);
+    wizard.Connect();
+    QCOMPARE(wizard.errors(), QStringList());
+
+    const std::string first = sessions();
+    drop_sessions();
+    // Written anew with the same values.
+    config(password);
+    wizard.Export();
+    QCOMPARE(wizard.errors(), QStringList());
+    QVERIFY(wizard.form().LastExportComplete());
+    const std::string second = sessions();
+    QVERIFY(!second.empty() && second != first);
+    const QStringList exported = wizard.Log();
+
+    drop_sessions();
+    std::filesystem::remove(fixora::test::NativePath(work / fixora::kImportFileName));
+    config("inne");
+    wizard.Export();
+    QCOMPARE(wizard.errors().size(), 1);
+    // Not the server's refusal of the new password: no connect was tried.
+    QVERIFY2(wizard.errors().constFirst().startsWith(QStringLiteral(
+                 "Plik config.ini zmienił się od naciśnięcia \"Polącz\": w sekcji db_2 "
+                 "zmieniono klucz password. Naciśnij \"Polącz\" ponownie")),
+             qPrintable(wizard.errors().constFirst()));
+    QCOMPARE(wizard.Log(), exported);
+    QVERIFY(!std::filesystem::exists(fixora::test::NativePath(work / fixora::kImportFileName)));
+    QVERIFY(!wizard.form().LastExportComplete());
 }
 
 QTEST_MAIN(WizardMysqlTest)

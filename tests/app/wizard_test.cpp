@@ -386,6 +386,31 @@ void WizardTest::Run(const QString& step) {
         return fixora::test::WriteFile(
             *two_ / "config.ini", "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=Firebird\n");
     }
+    // config.ini changed after "Polącz": the same entry, another file; the entry found in
+    // another section with the same values; another engine; the same values written anew.
+    if (step == QLatin1String("change two dbfile")) {
+        return fixora::test::WriteFile(
+            *two_ / "config.ini",
+            "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\ndbfile=druga.db\n");
+    }
+    if (step == QLatin1String("move two")) {
+        return fixora::test::WriteFile(
+            *two_ / "config.ini",
+            "[db_0]\ndescription=Dawny\ndatabase=druv.db\nengine=SQLite\ndbfile=druv.db\n"
+            "[db_5]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\ndbfile=druv.db\n");
+    }
+    if (step == QLatin1String("change two engine")) {
+        // Nothing listens on port 1: a connect would be refused at once.
+        return fixora::test::WriteFile(*two_ / "config.ini",
+                                       "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=MySQL\n"
+                                       "hostname=127.0.0.1\nport=1\nusername=u\npassword=p\n");
+    }
+    if (step == QLatin1String("rewrite two")) {
+        return fixora::test::WriteFile(
+            *two_ / "config.ini",
+            "; zapisany na nowo\r\n[db_1]\r\ndescription=Druga\r\n[DB_0]\r\ndbfile = druv.db\r\n"
+            "engine=SQLite\r\ndatabase=druv.db\r\ndescription=Sklep\r\n");
+    }
     if (step == QLatin1String("lock two")) {
         lock_ = std::make_unique<ExclusiveLock>(*two_ / "druv.db");
         return;
@@ -447,6 +472,25 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("export after config.ini changed")
         << QStringList{"browse two", "pick 0", "connect", "change two", "export"}
         << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 5;
+    // The grid was filled from the database "Polącz" opened: "Dalej" exports nothing from
+    // a section that changed since, and connects nowhere.
+    const QString changed =
+        QStringLiteral("Plik config.ini zmienił się od naciśnięcia \"Polącz\": ");
+    const QString again = QStringLiteral(
+        " Naciśnij \"Polącz\" ponownie: tabela statusów z kroku 3 może nie pasować do bazy, "
+        "którą plik wskazuje teraz.\n\nNowy plik importu nie powstał.");
+    const QStringList connected = {"browse two", "pick 0", "connect"};
+    QTest::newRow("export after the section's file changed")
+        << connected + QStringList{"change two dbfile", "export"} << shop_connected
+        << QStringList{changed + "w sekcji db_0 zmieniono klucz dbfile." + again} << true << 6 << 5;
+    QTest::newRow("export after the entry moved to another section")
+        << connected + QStringList{"move two", "export"} << shop_connected
+        << QStringList{changed + "wybrany wpis wskazuje teraz sekcję db_5 zamiast db_0." + again}
+        << true << 6 << 5;
+    QTest::newRow("export after the section's engine changed")
+        << connected + QStringList{"change two engine", "export"} << shop_connected
+        << QStringList{changed + "w sekcji db_0 zmieniono klucze engine, dbfile." + again} << true
+        << 6 << 5;
     QTest::newRow("MySQL server refuses")
         << QStringList{"browse two", "pick 4", "connect"}
         << ConnectLog("db_4", "Nikt nie słucha", "MySQL")
@@ -522,6 +566,12 @@ void WizardTest::ExportReadsTheChosenEntry_data() {
     QTest::newRow("connect again after the lock")
         << QStringList{"browse two", "pick 0", "lock two", "connect", "unlock", "connect", "export"}
         << true << shop;
+    QTest::newRow("config.ini written anew with the same values")
+        << connected + QStringList{"rewrite two", "export"} << true << shop;
+    QTest::newRow("config.ini changed")
+        << connected + QStringList{"change two dbfile", "export"} << true << QString();
+    QTest::newRow("connect again after config.ini changed")
+        << connected + QStringList{"change two dbfile", "connect", "export"} << true << second;
     QTest::newRow("never connected")
         << QStringList{"browse two", "pick 0", "export"} << false << QString();
 }
@@ -1147,6 +1197,13 @@ void WizardTest::FailedExportSaysWhatWasKept() {
     QVERIFY(!wizard_->form().LastExportComplete());
     // Said in the report, not in the log.
     QVERIFY(!wizard_->Log().constLast().contains(QStringLiteral("Nowy plik importu")));
+    // A file error's cause is the log's last line, in its own words, before the report.
+    const QString last_line = wizard_->Log().constLast();
+    const QString file_error_line = QStringLiteral(
+        "File handling error occurred. Details: EInOutError/Nie można zastąpić pliku \"%1\"");
+    QVERIFY2(last_line.startsWith(file_error_line.arg(QString::fromStdString(earlier))) ==
+                 (fault == QLatin1String("file")),
+             qPrintable(last_line));
     if (earlierExport) {
         QCOMPARE(FileBytes(earlier), before);
     } else {

@@ -106,7 +106,9 @@ TEST(SqliteWindows1250Test, TextsReachTheGridAndTheFileAsTheirLetters) {
     for (const auto& [was, is] :
          {std::pair<std::string, std::string>{"<street>Polna</street>", "<street>Piękna</street>"},
           {"<city>Kraków</city>", "<city>Łódź</city>"},
-          {"<issue>Zacina papier</issue>", "<issue>Zacina papier, źle podaje kartki</issue>"}}) {
+          {"<issue>Zacina papier</issue>", "<issue>Zacina papier, źle podaje kartki</issue>"},
+          {"<name>Firma X</name>", "<name>SOKÓŁ</name>"},
+          {"<remarks>Adres bez kodu</remarks>", "<remarks>CZĘŚCI, STÓŁ</remarks>"}}) {
         const std::size_t at = expected.find(was);
         ASSERT_NE(at, std::string::npos) << was;
         ASSERT_EQ(expected.find(was, at + 1), std::string::npos) << was;
@@ -173,13 +175,13 @@ TEST_P(SqliteExportFaultTest, LeavesNothingBrokenBehind) {
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
     ExpectDatabaseWritable();
 
-    EXPECT_NO_THROW(source_.BindSource("SQLite"));
+    EXPECT_NO_THROW(source_.BindSource(Engine::SQLite));
     test::ExecuteSqlite(druv_ / "druv.db", "delete from users where iId = 99");
     // The same database mended: a second run goes through to the end.
     test::CreateSqliteDatabase(druv_ / "fresh.db", {"druv_schema.sql", "druv_fixture.sql"});
     test::ConnectSqlite(source_, statuses_, druv_.path(), "fresh.db");
     log_.lines.clear();
-    ASSERT_TRUE(test::Export(source_, statuses_, work_.path(), log_.function()));
+    ASSERT_NO_THROW(test::Export(source_, statuses_, work_.path(), log_.function()));
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
               test::ExpectedImport("druv_fixture.expected.xml"));
 }

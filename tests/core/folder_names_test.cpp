@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <ostream>
 
 #include "catalogue.h"
@@ -58,12 +57,10 @@ TEST_P(FolderNamesTest, ExportsTwiceAndKeepsOnlyTheSecondFile) {
     test::ConnectSqlite(source_, statuses_, druv_, "dane\\druv.db");
     // The first run maps one status differently, so the second file must differ from it.
     statuses_.SetCell(3, 2, "0");
-    ASSERT_TRUE(test::Export(source_, statuses_, work_, log_.function()));
+    ASSERT_NO_THROW(test::Export(source_, statuses_, work_, log_.function()));
     const std::string first = test::ReadFile(work_ + kPathSeparator + kImportFileName);
     PopulateStatusGrid(source_, statuses_);
-    const std::optional<std::string> written =
-        test::Export(source_, statuses_, work_, log_.function());
-    ASSERT_TRUE(written);
+    const std::string written = test::Export(source_, statuses_, work_, log_.function());
 
     const std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
     EXPECT_NE(first, expected);

@@ -45,11 +45,11 @@ TEST_P(DocumentedWinsockTest, ConnectsOrFailsAsOnWindows) {
     Source source;
     const std::string cause = GetParam().cause;
     if (cause.empty()) {
-        EXPECT_NO_THROW(source.OpenSource("MySQL", values));
+        EXPECT_NO_THROW(source.OpenSource(Engine::MySQL, values));
         return;
     }
     try {
-        source.OpenSource("MySQL", values);
+        source.OpenSource(Engine::MySQL, values);
         ADD_FAILURE() << "connected";
     } catch (const DatabaseError& error) {
         EXPECT_NE(std::string(error.what()).find(cause), std::string::npos) << error.what();

@@ -207,12 +207,11 @@ TEST(ImportFilePlaceTest, FolderAtTheImportFilesPlaceIsKept) {
 // on DRUV's database, and the next export on the same connection must work.
 class ExportFaultWhileOpenTest : public ExportFaultTest {
   protected:
+    // Whether the export went through; what stopped it is thrown.
     bool Export(long file_size_limit_kib) {
-        if (file_size_limit_kib == 0)
-            return test::Export(source_, statuses_, work_.path()).has_value();
-        return faults::UnderFileSizeLimit(file_size_limit_kib, [&] {
-            return test::Export(source_, statuses_, work_.path()).has_value();
-        });
+        const auto run = [&] { return !test::Export(source_, statuses_, work_.path()).empty(); };
+        if (file_size_limit_kib == 0) return run();
+        return faults::UnderFileSizeLimit(file_size_limit_kib, run);
     }
 
     Source source_;
@@ -223,17 +222,23 @@ TEST_P(ExportFaultWhileOpenTest, LeavesNoLockOnTheDatabase) {
     if (GetParam().file_size_limit_kib != 0) FIXORA_POSIX_ONLY("a file-size limit (setrlimit)");
     test::ConnectSqlite(source_, statuses_, druv_.path());
 
-    if (GetParam().file_error) {
-        EXPECT_FALSE(Export(FileSizeLimitKib(GetParam())));
-    } else {
-        EXPECT_THROW(Export(FileSizeLimitKib(GetParam())), Error);
+    // A file error reaches the window as such, which alone shows it.
+    try {
+        Export(FileSizeLimitKib(GetParam()));
+        ADD_FAILURE() << "the export should fail";
+    } catch (const FileError& error) {
+        EXPECT_TRUE(GetParam().file_error) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().cause), std::string::npos)
+            << error.what();
+    } catch (const Error& error) {
+        EXPECT_FALSE(GetParam().file_error) << error.what();
     }
     EXPECT_TRUE(faults::NoProcessLocks(druv_ / "druv.db"));
     EXPECT_FALSE(source_.SQLTransaction1.Active());
     ExpectWorkingFolderAsBefore();
 
     Mend();
-    EXPECT_NO_THROW(source_.BindSource("SQLite"));
+    EXPECT_NO_THROW(source_.BindSource(Engine::SQLite));
     ASSERT_TRUE(Export(0));
     EXPECT_TRUE(test::ReadFile(work_ / kImportFileName) == PaddedExpectedImport());
 }

@@ -335,8 +335,8 @@ TEST_F(MysqlFaultTest, FailedCycleLeavesNoTransactionOnTheServer) {
     values.port = section.port;
     values.username = section.username;
     values.password = section.password;
-    source.OpenSource("MySQL", values);
-    source.BindSource("MySQL");
+    source.OpenSource(Engine::MySQL, values);
+    source.BindSource(Engine::MySQL);
     std::string connection_id;
     source.RunFirstRow("select connection_id()", 1,
                        [&](const SourceRow& row) { connection_id = row.text(0); });

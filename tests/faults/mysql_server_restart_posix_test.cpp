@@ -24,8 +24,8 @@ TEST(MysqlServerRestartTest, ExportAfterTheServerRestarted) {
     const SourceValues values = test::ReaderValues(own);
     Source source;
     StatusTable statuses;
-    source.OpenSource("MySQL", values);
-    source.BindSource("MySQL");
+    source.OpenSource(Engine::MySQL, values);
+    source.BindSource(Engine::MySQL);
     PopulateStatusGrid(source, statuses);
 
     ASSERT_EQ(

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "errors.h"
@@ -23,6 +24,7 @@
 #include "fault_support.h"
 #include "files.h"
 #include "fixtures.h"
+#include "pulse_log.h"
 #include "source.h"
 #include "sqlite.h"
 #include "status_mapping.h"
@@ -158,7 +160,7 @@ TEST_P(SqliteFaultWhileOpenTest, LeavesNoLock) {
     writer.reset();
     EXPECT_TRUE(faults::NoProcessLocks(druv_ / "druv.db"));
     EXPECT_FALSE(source.SQLTransaction1.Active());
-    EXPECT_NO_THROW(source.BindSource("SQLite"));
+    EXPECT_NO_THROW(source.BindSource(Engine::SQLite));
     EXPECT_EQ(faults::Snapshot(druv_.path()), before_);
 }
 
@@ -217,6 +219,72 @@ TEST(SqliteEndlessReadTest, EndsAReadThatGivesNoRow) {
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
 
+// The window's messages keep flowing while SQLite waits: for DRUV's lock (the busy wait)
+// and through a long statement (the progress handler). The wait ends at its bound with its
+// text, or sooner when the operator stops the action; either way no lock stays behind and
+// the connection reads again.
+struct SqliteWaitCase {
+    const char* name;
+    bool busy;  // another process holds the write lock; else a view that never gives a row
+    std::optional<std::chrono::milliseconds> stop_after;
+    const char* cause;  // of the failure without a stop
+};
+
+void PrintTo(const SqliteWaitCase& c, std::ostream* os) { *os << c.name; }
+
+class SqliteWaitTest : public ::testing::TestWithParam<SqliteWaitCase> {};
+
+TEST_P(SqliteWaitTest, PulsesUntilItEnds) {
+    TempDir druv;
+    FullDatabase(druv / "druv.db");
+    if (!GetParam().busy) {
+        test::ExecuteSqlite(druv / "druv.db",
+                            "drop table statusesconf; create view statusesconf as with recursive "
+                            "r(x) as (select 1 union all select x + 1 from r) select x as "
+                            "iStatusId, 'x' as sDescription from r where x < 0");
+    }
+    std::unique_ptr<faults::SqliteWriter> writer;
+    if (GetParam().busy) writer = std::make_unique<faults::SqliteWriter>(druv / "druv.db");
+    Source source;
+    source.SQLite3Connection1.SetRowWait(std::chrono::seconds(1));
+    test::PulseLog pulses;
+    if (GetParam().stop_after) pulses.StopAfter(*GetParam().stop_after);
+    source.SetPulse(pulses.Function());
+    StatusTable statuses;
+    pulses.Start();
+    if (GetParam().stop_after) {
+        EXPECT_THROW(test::ConnectSqlite(source, statuses, druv.path()), ActionStopped);
+        pulses.End();
+        EXPECT_LT(pulses.Length(), *GetParam().stop_after + std::chrono::milliseconds(500));
+    } else {
+        try {
+            test::ConnectSqlite(source, statuses, druv.path());
+            ADD_FAILURE() << "the connect should fail";
+        } catch (const DatabaseError& error) {
+            EXPECT_NE(std::string(error.what()).find(GetParam().cause), std::string::npos)
+                << error.what();
+        }
+        pulses.End();
+    }
+    EXPECT_LE(pulses.LongestGapMs(), test::kLongestPulseGap);
+    writer.reset();
+    EXPECT_FALSE(source.SQLTransaction1.Active());
+    EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
+    source.SetPulse({});
+    int users = 0;
+    source.RunQuery("select sUser from users", 1, [&users](const SourceRow&) { ++users; });
+    EXPECT_EQ(users, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, SqliteWaitTest,
+    ::testing::Values(
+        SqliteWaitCase{"DruvsLock", true, std::nullopt, "DRUV używa teraz bazy SQLite"},
+        SqliteWaitCase{"DruvsLockStopped", true, std::chrono::milliseconds(1000), ""},
+        SqliteWaitCase{"EndlessRead", false, std::nullopt, "przerwano: przez 1 s nie dał"},
+        SqliteWaitCase{"EndlessReadStopped", false, std::chrono::milliseconds(500), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A complete export reads DRUV's file and changes none of its bytes, also for an
 // operator who may only read it.
 class SqliteUntouchedTest : public ::testing::TestWithParam<bool> {};
@@ -257,7 +325,7 @@ TEST(SqliteUntouchedWhileOpenTest, ConnectAndExportLeaveNoLockAndNoChange) {
     StatusTable statuses;
     test::ConnectSqlite(source, statuses, druv.path());
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
-    ASSERT_TRUE(test::Export(source, statuses, work.path()));
+    ASSERT_NO_THROW(test::Export(source, statuses, work.path()));
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }

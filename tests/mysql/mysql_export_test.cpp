@@ -25,8 +25,8 @@ using test::ReaderValues;
 class MysqlExportTest : public ::testing::Test {
   protected:
     void Connect(const SourceValues& values) {
-        source_.OpenSource("MySQL", values);
-        source_.BindSource("MySQL");
+        source_.OpenSource(Engine::MySQL, values);
+        source_.BindSource(Engine::MySQL);
         PopulateStatusGrid(source_, statuses_);
     }
 
@@ -40,7 +40,7 @@ class MysqlExportTest : public ::testing::Test {
 TEST_F(MysqlExportTest, WritesTheSameFileAsFromSqlite) {
     Connect(ReaderValues(server_));
     EXPECT_EQ(source_.MySQLConnection1.CharacterSet(), "utf8mb4");
-    ASSERT_TRUE(test::Export(source_, statuses_, work_.path(), log_.function()));
+    ASSERT_NO_THROW(test::Export(source_, statuses_, work_.path(), log_.function()));
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
               test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(log_.lines, test::kExportLog);
@@ -54,7 +54,7 @@ TEST_F(MysqlExportTest, FailedCycleLeavesTheQueryReady) {
                                   [](const SourceRow&) { throw ConversionError("x"); }),
                  ConversionError);
     EXPECT_FALSE(source_.SQLTransaction1.Active());
-    EXPECT_NO_THROW(source_.BindSource("MySQL"));
+    EXPECT_NO_THROW(source_.BindSource(Engine::MySQL));
     EXPECT_EQ(test::ExportIntoMemory(source_, statuses_),
               test::ExpectedImport("druv_fixture.expected.xml"));
 }
@@ -152,7 +152,7 @@ TEST_F(MysqlExportTest, ExportsAfterTheServerDroppedTheIdleConnection) {
         if (!dropped) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(dropped);
-    ASSERT_TRUE(test::Export(source_, statuses_, work_.path(), log_.function()));
+    ASSERT_NO_THROW(test::Export(source_, statuses_, work_.path(), log_.function()));
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName),
               test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(log_.lines, test::kExportLog);
@@ -275,7 +275,7 @@ TEST_F(MysqlExportTest, RefusedLoginLeavesNoConnection) {
     SourceValues values = ReaderValues(server_);
     values.password = "not-the-password";
     try {
-        source_.OpenSource("MySQL", values);
+        source_.OpenSource(Engine::MySQL, values);
         FAIL() << "the connect should fail";
     } catch (const Error& error) {
         const std::string text = error.what();

@@ -6,8 +6,8 @@
 
 namespace fixora::test {
 
-std::optional<std::string> Export(Source& source, const StatusTable& statuses,
-                                  const std::string& folder, const LogFunction& log) {
+std::string Export(Source& source, const StatusTable& statuses, const std::string& folder,
+                   const LogFunction& log) {
     return PerformExport(source, statuses, folder, log, kExportMoment);
 }
 

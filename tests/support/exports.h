@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 #include "export_run.h"
@@ -17,9 +16,9 @@ namespace fixora::test {
 inline const LogFunction kNoLog = [](const std::string&) {};
 
 // The export into folder, as the window's "Dalej" into its working directory: the path
-// written, or none after a file error (logged).
-std::optional<std::string> Export(Source& source, const StatusTable& statuses,
-                                  const std::string& folder, const LogFunction& log = kNoLog);
+// written. Every failure is thrown, a file error as FileError.
+std::string Export(Source& source, const StatusTable& statuses, const std::string& folder,
+                   const LogFunction& log = kNoLog);
 
 // The import file's bytes as they reach the sink, in the pieces the writer hands over.
 class MemorySink : public ImportSink {

@@ -34,8 +34,8 @@ void OpenSqlite(Source& source, const std::string& folder, const std::string& db
     SourceValues values;
     values.folder = folder;
     values.dbfile = dbfile;
-    source.OpenSource("SQLite", values);
-    source.BindSource("SQLite");
+    source.OpenSource(Engine::SQLite, values);
+    source.BindSource(Engine::SQLite);
 }
 
 void ConnectSqlite(Source& source, StatusTable& statuses, const std::string& folder,

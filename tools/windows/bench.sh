@@ -40,8 +40,9 @@ for tool in "$root/build/headless-export" "$root/build/generate-druv" "$windows_
     "${variants[@]}"; do
     [ -e "$tool" ] || { echo "missing $tool: build first (tools/build.sh, tools/windows/build.sh)" >&2; exit 1; }
 done
-FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh | tail -n 1)
-export FIXORA_WINDOWS_DEPS
+# shellcheck source=deps-folders.sh
+. tools/windows/deps-folders.sh
+windows_deps
 # shellcheck source=wine-env.sh
 . tools/windows/wine-env.sh
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }

@@ -11,18 +11,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
+# shellcheck source=deps-folders.sh
+. tools/windows/deps-folders.sh
 if [ "${1:-}" = --core ]; then
-    FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh --core | tail -n 1)
-    export FIXORA_WINDOWS_DEPS
-    cmake --preset mingw-core >/dev/null
+    windows_core_deps
+    windows_configure mingw-core build-windows-core
     cmake --build --preset mingw-core -j"${JOBS:-$(nproc)}"
     exit 0
 fi
-FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh | tail -n 1)
-export FIXORA_WINDOWS_DEPS
+windows_deps
 deps=$FIXORA_WINDOWS_DEPS
 
-cmake --preset mingw >/dev/null
+windows_configure mingw build-windows
 cmake --build --preset mingw -j"${JOBS:-$(nproc)}"
 
 build=$root/build-windows
@@ -38,7 +38,7 @@ cp "$deps"/qt/bin/Qt6{Core,Gui,Widgets}.dll "$package/"
 # offscreen: the headless runner draws its window without a screen.
 cp "$deps"/qt/plugins/platforms/{qwindows,qoffscreen}.dll "$package/platforms/"
 cp "$deps/qt/plugins/styles/qwindowsvistastyle.dll" "$package/styles/"
-cp "$deps/lib/mariadb/libmariadb.dll" "$package/"
+cp "$FIXORA_WINDOWS_CONNECTOR_C/lib/mariadb/libmariadb.dll" "$package/"
 cp "$gcc_dll_dir"/{libstdc++-6,libgcc_s_seh-1}.dll /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$package/"
 # Qt's own Polish texts (dialog buttons and the like), from Debian's qt6-translations-l10n.
 cp /usr/share/qt6/translations/qtbase_pl.qm "$package/translations/"
@@ -46,7 +46,8 @@ x86_64-w64-mingw32-strip --strip-unneeded "$package"/*.exe "$package"/*.dll "$pa
 
 # The read-me and the licences of what is shipped, with Windows line ends.
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
-sed "s/@VERSION@/$version/g" packaging/windows/CZYTAJ-MNIE.txt >"$build/readme.tmp"
+# The read-me is the README's part for the shop, made afresh for each package.
+tools/windows/readme-text.sh README.md "$version" >"$build/readme.tmp"
 # With a byte order mark: older Notepads take a file without one for the ANSI code page
 # and garble every Polish letter.
 { printf '\xEF\xBB\xBF'; sed 's/\r*$/\r/' "$build/readme.tmp"; } >"$package/CZYTAJ-MNIE.txt"

@@ -7,8 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
-FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh | tail -n 1)
-export FIXORA_WINDOWS_DEPS
+# shellcheck source=deps-folders.sh
+. tools/windows/deps-folders.sh
+windows_deps
 # shellcheck source=wine-env.sh
 . tools/windows/wine-env.sh
 export LC_ALL=C.UTF-8

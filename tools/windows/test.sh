@@ -20,9 +20,10 @@ root=$(pwd)
 linux=$root/build
 build=$root/build-windows
 package=$build/package
+# shellcheck source=deps-folders.sh
+. tools/windows/deps-folders.sh
 if [ "${1:-}" = --core ]; then
-    FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh --core | tail -n 1)
-    export FIXORA_WINDOWS_DEPS
+    windows_core_deps
     # shellcheck source=wine-env.sh
     . tools/windows/wine-env.sh
     status=0
@@ -30,8 +31,7 @@ if [ "${1:-}" = --core ]; then
     wineserver -k 2>/dev/null || true
     exit "$status"
 fi
-FIXORA_WINDOWS_DEPS=$(tools/windows/deps.sh | tail -n 1)
-export FIXORA_WINDOWS_DEPS
+windows_deps
 # shellcheck source=wine-env.sh
 . tools/windows/wine-env.sh
 # Wine turns the arguments into UTF-16 by the locale's character set.
@@ -225,6 +225,13 @@ checks=$((checks + 1))
 [ "$(head -c 3 "$package/CZYTAJ-MNIE.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
     fail "CZYTAJ-MNIE.txt has no UTF-8 byte order mark"
 grep -q 'Eksport z DRUV' "$package/CZYTAJ-MNIE.txt" || fail "CZYTAJ-MNIE.txt lost its text"
+# Made from the README's part for the shop: every heading of it, no Markdown left.
+checks=$((checks + 1))
+tr -d '\r' <"$package/CZYTAJ-MNIE.txt" >"$work/czytaj-mnie.txt"
+while IFS= read -r heading; do
+    grep -qxF "${heading#\#\#\# }" "$work/czytaj-mnie.txt" || fail "CZYTAJ-MNIE.txt lacks \"$heading\""
+done < <(sed -n '/^## Dla serwisu$/,/^## /p' README.md | grep '^### ')
+! grep -nE '\*\*|`|\]\(' "$work/czytaj-mnie.txt" || fail "CZYTAJ-MNIE.txt holds Markdown"
 
 echo "== the installer, silently, into a folder of its own"
 checks=$((checks + 1))
@@ -248,6 +255,15 @@ for file in fixora-druv-export.exe headless-export.exe Qt6Widgets.dll platforms/
 done
 start_menu=("$WINEPREFIX"/drive_c/users/*/"AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Fixora DRUV Export")
 [ -e "${start_menu[0]}/Fixora Online - Eksport z DRUV.lnk" ] || fail "no Start-menu entry"
+# The entry starts the wizard in a folder of its own in the profile, outside the folders
+# that Controlled Folder Access guards; the shortcut holds it in UTF-16.
+export_folder=("$WINEPREFIX"/drive_c/users/*/"Fixora Online eksport")
+[ -d "${export_folder[0]}" ] || fail "the installer made no export folder in the profile"
+profile_name=$(basename "$(dirname "${export_folder[0]}")")
+tr -d '\0' <"${start_menu[0]}/Fixora Online - Eksport z DRUV.lnk" |
+    grep -aqiF "C:\\users\\$profile_name\\Fixora Online eksport" ||
+    fail "the Start-menu entry does not start in %USERPROFILE%\\Fixora Online eksport"
+[ ! -d "${export_folder[0]}" ] || echo earlier >"${export_folder[0]}/fixora-online-import.xml"
 [ -e "${start_menu[0]}/Odinstaluj.lnk" ] || fail "no uninstaller in the Start menu"
 version=$(wine "$installed/headless-export.exe" --version | tr -d '\r')
 [ "$version" = "$("$linux/headless-export" --version)" ] || fail "the installed runner says \"$version\""
@@ -259,6 +275,9 @@ for _ in $(seq 1 50); do
 done
 [ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | tr '\n' ' ')"
 [ ! -e "${start_menu[0]}" ] || fail "the uninstaller left the Start-menu folder"
+[ "$(cat "${export_folder[0]}/fixora-online-import.xml" 2>/dev/null)" = earlier ] ||
+    fail "the uninstaller took the export folder or its import file"
+rm -rf "${export_folder[0]}"
 [ "$(desktop_files)" = "$desktop_before" ] ||
     fail "the installer changed the Linux desktop's menus: $(diff <(echo "$desktop_before") <(desktop_files) | tr '\n' ' ')"
 

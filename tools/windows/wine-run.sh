@@ -6,10 +6,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine-env.sh
 . "$here/wine-env.sh"
 : "${FIXORA_WINDOWS_DEPS:?FIXORA_WINDOWS_DEPS names the cross-built dependencies}"
+: "${FIXORA_WINDOWS_CONNECTOR_C:?FIXORA_WINDOWS_CONNECTOR_C names the cross-built Connector/C}"
 gcc_dll_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 # Wine's drive Z: is the Linux root.
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
-WINEPATH="$(windows_path "$FIXORA_WINDOWS_DEPS/qt/bin");$(windows_path "$FIXORA_WINDOWS_DEPS/lib/mariadb")"
+WINEPATH="$(windows_path "$FIXORA_WINDOWS_DEPS/qt/bin");$(windows_path "$FIXORA_WINDOWS_CONNECTOR_C/lib/mariadb")"
 WINEPATH+=";$(windows_path "$gcc_dll_dir");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export WINEPATH
 # Wine keeps QT_* variables from the program; WINEQT_* arrive without the prefix.

@@ -1,4 +1,4 @@
-#include "kept_import_file.h"
+#include "import_file.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "export_run.h"
 #include "file_access.h"
 #include "file_paths.h"
 #include "local_time.h"
@@ -29,8 +28,10 @@ std::string LocalMinute(std::filesystem::file_time_type written) {
 
 }  // namespace
 
+std::string ImportFilePath(const std::string& folder) { return JoinPath(folder, kImportFileName); }
+
 std::string KeptImportFileText(const std::string& folder) {
-    const std::string path = JoinPath(folder, kImportFileName);
+    const std::string path = ImportFilePath(folder);
     const std::filesystem::path native = NativePath(path);
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(native, error);
