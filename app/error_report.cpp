@@ -41,9 +41,9 @@ void ErrorReport::Show(QWidget* parent, const QString& text) {
 }
 
 QString OutOfMemoryText(const char* step) {
-    const QString what =
-        step ? QStringLiteral("Zabrakło pamięci podczas kroku \"%1\".").arg(QString::fromUtf8(step))
-             : QStringLiteral("Zabrakło pamięci.");
+    const QString what = step ? QStringLiteral("Zabrakło pamięci podczas czynności \"%1\".")
+                                    .arg(QString::fromUtf8(step))
+                              : QStringLiteral("Zabrakło pamięci.");
     return what + QStringLiteral(
                       " Czynność przerwano. Zamknij inne programy, aby zwolnić pamięć, i spróbuj "
                       "ponownie.");

@@ -27,6 +27,7 @@
 #include "export_run.h"
 #include "file_paths.h"
 #include "fixed_layout.h"
+#include "foreign_entry.h"
 #include "import_file.h"
 #include "product.h"
 #include "status_grid_model.h"
@@ -43,6 +44,9 @@ constexpr const char* kExportFileFailed =
     "i naciśnij \"Dalej\" ponownie.";
 // How an error report names the grid's handlers: the step's title.
 constexpr const char* kMappingStep = "mapuj dane";
+
+// Beside each list entry's bytes: the folder it was listed from.
+constexpr int kEntryFolderRole = Qt::UserRole + 1;
 
 QGroupBox* MakeGroupBox(const char* title, int height, QWidget* parent, const char* name) {
     auto* box = new QGroupBox(QString::fromUtf8(title), parent);
@@ -268,15 +272,31 @@ void TForm1::PerformLog(const std::string& message) {
 
 std::string TForm1::DruvFolder() const { return SelectDirectoryDialog1.Folder; }
 
-std::optional<std::string> TForm1::ChosenEntry() const {
+int TForm1::ChosenIndex() const {
     // Typing changes the text but not the selection; typed text counts only when it is an entry.
     const QString text = ComboBox1->currentText();
-    int chosen = ComboBox1->currentIndex();
-    if (chosen < 0 || ComboBox1->itemText(chosen) != text)
-        chosen = ComboBox1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int chosen = ComboBox1->currentIndex();
+    if (chosen >= 0 && ComboBox1->itemText(chosen) == text) return chosen;
+    return ComboBox1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+std::optional<std::string> TForm1::ChosenEntry() const {
+    const int chosen = ChosenIndex();
     if (chosen < 0) return std::nullopt;
     // The entry's own bytes, which the list only shows decoded.
     return ComboBox1->itemData(chosen).toByteArray().toStdString();
+}
+
+void TForm1::LogEntryNotInFolder(const std::string& entry, const std::string& folder) {
+    PerformLog(ForeignEntryLine(DisplayText(entry).toStdString(),
+                                DisplayText(ChosenEntryFolder()).toStdString(),
+                                DisplayText(folder).toStdString()));
+}
+
+std::string TForm1::ChosenEntryFolder() const {
+    const int chosen = ChosenIndex();
+    if (chosen < 0) return {};
+    return ComboBox1->itemData(chosen, kEntryFolderRole).toByteArray().toStdString();
 }
 
 std::string TForm1::SelectedEntry() const {
@@ -332,8 +352,10 @@ void TForm1::Button1Click(QObject*) {
         UpdateExportButton();
         const Catalogue config = Catalogue::Read(DruvFolder());
         if (!config.Found()) {
-            throw ConfigError("W folderze DRUV nie ma pliku config.ini: " + DruvFolder() +
-                              "\nWybierz folder, w którym jest zainstalowany DRUV.Serwis.");
+            throw ConfigError("W wybranym folderze \"" + DruvFolder() +
+                              "\" nie ma pliku config.ini, więc nie jest to folder DRUV.Serwis."
+                              "\nWybierz przyciskiem \"Przeglądaj\" folder, w którym jest "
+                              "zainstalowany DRUV.Serwis.");
         }
         const std::vector<std::string> entries = config.ListDatabases();
         // Another program's config.ini, or one whose sections lost their descriptions: an
@@ -341,14 +363,17 @@ void TForm1::Button1Click(QObject*) {
         if (entries.empty()) {
             throw ConfigError(
                 "W pliku config.ini nie ma żadnej bazy danych DRUV (sekcji od db_0 "
-                "do db_10 z kluczem description): " +
+                "do db_10 z niepustym kluczem description): " +
                 config.Path() + "\nWybierz folder, w którym jest zainstalowany DRUV.Serwis.");
         }
         // Qt selects the first entry put into an empty list; the operator has chosen nothing yet.
         const bool was_empty = ComboBox1->count() == 0;
         const QString typed = ComboBox1->currentText();
-        for (const std::string& entry : entries)
+        for (const std::string& entry : entries) {
             ComboBox1->addItem(DisplayText(entry), QByteArray::fromStdString(entry));
+            ComboBox1->setItemData(ComboBox1->count() - 1, QByteArray::fromStdString(DruvFolder()),
+                                   kEntryFolderRole);
+        }
         if (was_empty) {
             ComboBox1->setCurrentIndex(-1);
             ComboBox1->setEditText(typed);
@@ -375,6 +400,7 @@ void TForm1::Button3Click(QObject*) {
         if (!engine.Supported()) {
             PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine.text +
                        "\" , proszę kontaktowac sie z " + product::kSupportEmail);
+            if (ini_section_index.empty()) LogEntryNotInFolder(entry, folder);
             return;
         }
         const SourceValues values = config.ReadSourceValues(ini_section_index, engine.engine);
@@ -403,6 +429,7 @@ void TForm1::Button2Click(QObject*) {
                 std::string(
                     "Blad: nie wspieramy jeszcze bazy tego typu, proszę kontaktowac sie z ") +
                 product::kSupportEmail);
+            if (chosen.ini_section_index.empty()) LogEntryNotInFolder(chosen.entry, chosen.folder);
             return;
         }
         CheckSectionUnchanged(chosen);

@@ -84,8 +84,17 @@ class TForm1 : public QWidget {
 
   private:
     std::string DruvFolder() const;
-    // The bytes of the entry chosen in step 2, or none (nothing chosen, or only typed text).
+    // The list index of the entry chosen in step 2, or -1 (nothing chosen, or only typed
+    // text).
+    int ChosenIndex() const;
+    // The bytes of the entry chosen in step 2, or none.
     std::optional<std::string> ChosenEntry() const;
+    // The folder whose config.ini listed the chosen entry (the list keeps every folder's).
+    std::string ChosenEntryFolder() const;
+    // After the unsupported-engine line of an entry that no section of folder's config.ini
+    // holds: where the entry came from and what to do, for the support address would not
+    // help.
+    void LogEntryNotInFolder(const std::string& entry, const std::string& folder);
     std::string SelectedEntry() const;
     // The chosen entry's config.ini section and engine, read afresh on every click; the
     // click's other values come from the same reading.

@@ -7,9 +7,11 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "error_report.h"
 #include "fixed_layout.h"
+#include "fixora_statuses.h"
 
 namespace fixora {
 
@@ -44,36 +46,29 @@ TForm2::TForm2(QWidget* main_window) : QWidget(main_window) {
     auto* lines = new QVBoxLayout(RadioGroup2);
     lines->setContentsMargins(6, 0, 6, 0);
     lines->setSpacing(0);
-    struct Choice {
-        QRadioButton** control;
+    // The controls of the Fixora Online statuses, in the statuses' order (kFixoraStatuses).
+    struct Control {
+        QRadioButton** button;
         const char* name;
-        int tag;
-        QString caption;
     };
-    const Choice choices[] = {
-        {&RadioButton1, "RadioButton1", 30, QStringLiteral("Nowe, oczekuje na diagnozę")},
-        {&RadioButton11, "RadioButton11", 40, QStringLiteral("Wymaga potwierdzenia u klienta")},
-        {&RadioButton12, "RadioButton12", 50,
-         QStringLiteral("Potwierdzone, można zaczynać naprawę")},
-        {&RadioButton13, "RadioButton13", 60, QStringLiteral("W trakcie naprawy")},
-        {&RadioButton14, "RadioButton14", 70, QStringLiteral("Czeka na podzespoly serwisowe")},
-        {&RadioButton15, "RadioButton15", 80, QStringLiteral("Wymaga podsumowania naprawy")},
-        {&RadioButton16, "RadioButton16", 91, QStringLiteral("Anulowane")},
-        {&RadioButton17, "RadioButton17", 100, QStringLiteral("Zakończone, czeka na odbiór")},
-        {&RadioButton18, "RadioButton18", 110, QStringLiteral("Odebrane")},
-        {&RadioButton2, "RadioButton2", 15,
-         QStringLiteral("Zlecone przez internet, oczekuje na dostarczenie")},
-        {&RadioButton3, "RadioButton3", 35, QStringLiteral("W trakcie diagnozy")},
-        {&RadioButton4, "RadioButton4", 70, QStringLiteral("Oczekuje na części")},
+    const Control controls[] = {
+        {&RadioButton1, "RadioButton1"},   {&RadioButton11, "RadioButton11"},
+        {&RadioButton12, "RadioButton12"}, {&RadioButton13, "RadioButton13"},
+        {&RadioButton14, "RadioButton14"}, {&RadioButton15, "RadioButton15"},
+        {&RadioButton16, "RadioButton16"}, {&RadioButton17, "RadioButton17"},
+        {&RadioButton18, "RadioButton18"}, {&RadioButton2, "RadioButton2"},
+        {&RadioButton3, "RadioButton3"},   {&RadioButton4, "RadioButton4"},
     };
-    for (const Choice& choice : choices) {
-        auto* button = new QRadioButton(choice.caption, RadioGroup2);
+    static_assert(std::size(controls) == kFixoraStatuses.size());
+    for (std::size_t i = 0; i < kFixoraStatuses.size(); ++i) {
+        const Control& choice = controls[i];
+        auto* button = new QRadioButton(QString::fromUtf8(kFixoraStatuses[i].caption), RadioGroup2);
         button->setObjectName(QString::fromLatin1(choice.name));
-        button->setProperty("Tag", choice.tag);
+        button->setProperty("Tag", kFixoraStatuses[i].id);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         lines->addWidget(button, 1);
         connect(button, &QRadioButton::clicked, this, [this, button] { RadioButtonClick(button); });
-        *choice.control = button;
+        *choice.button = button;
     }
     column->addWidget(RadioGroup2, 1);
 

@@ -54,10 +54,14 @@ class ActionStopped : public std::exception {
     const char* what() const noexcept override { return "Przerwano na prośbę operatora."; }
 };
 
-// An entry fetched at a position the list does not hold.
+// An entry fetched at a position the list does not hold: nothing chosen in step 2. The
+// list's own words, then what to do.
 class ListIndexError : public Error {
   public:
-    ListIndexError() : Error("Out of bounds.") {}
+    ListIndexError()
+        : Error(
+              "Out of bounds.\nNie wybrano bazy danych w kroku 2: wybierz wpis z listy "
+              "(wpisany tekst musi być dokładnie jednym z wpisów) i spróbuj ponownie.") {}
 };
 
 }  // namespace fixora

@@ -100,11 +100,11 @@ std::string PathTooLong(const std::string& path, unsigned long error) {
         if ((full == 0 ? name.size() + 1 : full) <= MAX_PATH || LongPathsEnabled()) return {};
     }
     return "ścieżka \"" + path +
-           "\" jest za długa: Windows przyjmuje tylko ścieżki krótsze niż 260 znaków, dopóki "
-           "nie włączy się w nim długich ścieżek. Użyj folderu o krótszej ścieżce albo poproś "
+           "\" jest za długa: Windows przyjmuje ścieżki krótsze niż 260 znaków, chyba że "
+           "włączono w nim obsługę długich ścieżek. Użyj folderu o krótszej ścieżce albo poproś "
            "administratora o włączenie długich ścieżek (w rejestrze "
            "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\FileSystem wartość "
-           "LongPathsEnabled = 1) i uruchom program ponownie (" +
+           "LongPathsEnabled = 1) i uruchom program ponownie (kod Windows " +
            std::to_string(error) + ")";
 }
 

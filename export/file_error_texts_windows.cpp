@@ -137,9 +137,9 @@ std::string ProgramPath() {
 
 std::string Cause(unsigned long error) {
     if (IsNetworkGone(error)) {
-        return "udział sieciowy z tym folderem nie odpowiada " + Code(error) +
-               ". Sprawdź połączenie z siecią i udział albo uruchom program w folderze na "
-               "dysku tego komputera (" +
+        return "folder leży na udziale sieciowym, który nie odpowiada " + Code(error) +
+               ". Sprawdź połączenie z siecią i czy komputer udostępniający folder działa, "
+               "albo uruchom program w folderze na dysku tego komputera (" +
                kWhereTheFileLands + ")";
     }
     if (error == ERROR_CANT_ACCESS_FILE) {

@@ -44,9 +44,9 @@ std::string KeptImportFileText(const std::string& folder) {
         return std::string(kNotWritten) + "To, co jest w miejscu pliku \"" + path +
                "\", pozostało bez zmian.";
     }
-    return std::string(kNotWritten) + "Wcześniejszy plik \"" + path + "\" z " +
-           LocalMinute(written) +
-           " pozostał bez zmian: nie importuj go do Fixora Online jako danych tego eksportu.";
+    return std::string(kNotWritten) + "Wcześniejszy plik \"" + path +
+           "\" pozostał bez zmian i zawiera dane eksportu z " + LocalMinute(written) +
+           ", a nie tej próby.";
 }
 
 }  // namespace fixora

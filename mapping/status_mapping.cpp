@@ -5,32 +5,37 @@
 #include <string>
 
 #include "errors.h"
+#include "fixora_statuses.h"
 
 namespace fixora {
 namespace {
 
+// A DRUV status and the chooser's row it usually becomes. caption, when given, is shown
+// instead of the row's own.
 struct Proposal {
     std::int32_t druv_id;
-    const char* fixora_id;
-    const char* caption;
+    FixoraRow row;
+    const char* caption = nullptr;
 };
 
 // DRUV's built-in statuses and what they usually become.
 constexpr std::array<Proposal, 7> kProposals = {{
-    {0, "30", "Nowe, oczekuje na diagnozę"},
-    {1, "60", "W trakcie naprawy"},
-    {2, "60", "W trakcie naprawy"},
-    {3, "70", "Czeka na podzespoly serwisowe"},
-    {4, "91", "Anulowane"},
-    {5, "100", "Zakończone, czeka na odbiór"},
-    {6, "40", "Oczekuje na decyzję klienta"},
+    {0, FixoraRow::New},
+    {1, FixoraRow::InRepair},
+    {2, FixoraRow::InRepair},
+    {3, FixoraRow::AwaitingParts},
+    {4, FixoraRow::Cancelled},
+    {5, FixoraRow::DoneAwaitingPickup},
+    // Fixora Online's id 40, under DRUV's own wording for it rather than the chooser's.
+    {6, FixoraRow::NeedsConfirmation, "Oczekuje na decyzję klienta"},
 }};
 
 constexpr const char* kStatusesQuery = "select iStatusId, sDescription from statusesconf";
 // The columns of kStatusesQuery.
 enum StatusesColumn : int { kStatusId, kDescription, kColumns };
 
-constexpr std::string_view kPickedUp = "110";
+// Hardware handed back to the customer: picked up, whatever its repair's status.
+constexpr std::string_view kHandedBack = "6";
 constexpr std::string_view kNoMapping = "-1";
 
 // Repaints resume also when the fill fails half-way.
@@ -66,8 +71,9 @@ void PopulateStatusGrid(Source& source, StatusTable& table) {
         }
         for (const Proposal& proposal : kProposals) {
             if (proposal.druv_id == druv_id) {
-                proposal_id = proposal.fixora_id;
-                proposal_caption = proposal.caption;
+                const FixoraStatus& status = StatusOf(proposal.row);
+                proposal_id = std::to_string(status.id);
+                proposal_caption = proposal.caption ? proposal.caption : status.caption;
             }
         }
         table.SetCell(StatusTable::kFixoraId, r, proposal_id);
@@ -75,12 +81,8 @@ void PopulateStatusGrid(Source& source, StatusTable& table) {
     });
 }
 
-std::string MapStatus(const StatusTable& table, std::string_view druv_repair_status,
-                      std::string_view druv_hw_status) {
-    return std::string(StatusLookup(table).MapStatus(druv_repair_status, druv_hw_status));
-}
-
-StatusLookup::StatusLookup(const StatusTable& table) {
+StatusLookup::StatusLookup(const StatusTable& table)
+    : picked_up_(std::to_string(StatusOf(FixoraRow::PickedUp).id)) {
     // Later rows overwrite earlier ones: the last matching row wins.
     for (int i = 1; i < table.RowCount(); ++i) {
         by_druv_id_[table.Cell(StatusTable::kDruvId, i)] = table.Cell(StatusTable::kFixoraId, i);
@@ -89,7 +91,7 @@ StatusLookup::StatusLookup(const StatusTable& table) {
 
 std::string_view StatusLookup::MapStatus(std::string_view druv_repair_status,
                                          std::string_view druv_hw_status) const {
-    if (druv_hw_status == "6") return kPickedUp;
+    if (druv_hw_status == kHandedBack) return picked_up_;
     const auto found = by_druv_id_.find(druv_repair_status);
     return found == by_druv_id_.end() ? kNoMapping : found->second;
 }

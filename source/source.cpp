@@ -7,6 +7,7 @@
 #include "file_access.h"
 #include "file_paths.h"
 #include "quote_briefly.h"
+#include "setting_name.h"
 #include "str_to_int32.h"
 #include "utf8.h"
 #include "windows_1250.h"
@@ -107,7 +108,9 @@ namespace {
 
 // A bad value of config.ini is named by its key and section, so the operator finds it.
 std::string KeyInSection(const char* key, const std::string& section) {
-    return std::string("Klucz ") + key + " w sekcji " + section + " pliku config.ini: ";
+    std::string name = SettingName(key, section) + ": ";
+    name[0] = 'K';
+    return name;
 }
 
 std::int32_t MysqlPort(const SourceValues& values) {
@@ -180,6 +183,7 @@ void Source::OpenSource(Engine engine, const SourceValues& values) {
         MySQLConnection1.Open();
     } else {
         SQLite3Connection1.Close();
+        SQLite3Connection1.Section = values.section;
         SQLite3Connection1.Open(SqliteFile(values));
     }
 }

@@ -9,10 +9,12 @@ namespace fixora {
 
 void CheckResultWidth(std::string_view sql, int asked, int got) {
     if (got == asked) return;
-    throw DatabaseError("Zapytanie \"" + std::string(sql) + "\" zwróciło kolumn: " +
-                        std::to_string(got) + ", a powinno: " + std::to_string(asked) +
-                        ". Baza danych nie odpowiada jak baza DRUV: sprawdź, czy sekcja w "
-                        "config.ini wskazuje serwer i bazę DRUV");
+    // Either engine: the words fit a file as well as a server.
+    throw DatabaseError("Zapytanie \"" + std::string(sql) + "\" zwróciło inną liczbę kolumn (" +
+                        std::to_string(got) + ") niż w bazie DRUV.Serwis (" +
+                        std::to_string(asked) +
+                        "), więc wybrana baza nie jest bazą DRUV.Serwis albo zmieniono jej "
+                        "tabele. Sprawdź, czy wpis wybrany w kroku 2 wskazuje bazę DRUV.Serwis");
 }
 
 std::int32_t SourceRow::integer(int i) const {

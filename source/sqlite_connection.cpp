@@ -16,6 +16,7 @@
 #include "file_access.h"
 #include "file_handle.h"
 #include "file_paths.h"
+#include "setting_name.h"
 #include "sqlite_file_layer.h"
 #include "windows_1250.h"
 
@@ -94,21 +95,41 @@ std::string WaitText(SqliteRowWait::Clock::duration wait) {
 }
 
 // The read that the progress handler ended: it gave no row for the whole wait.
-std::string RowWaitExplanation(sqlite3* db, int code, const SqliteRowWait* wait) {
+std::string RowWaitExplanation(sqlite3* db, int code, const SqliteRowWait* wait,
+                               std::string_view section) {
     if (!wait || code != SQLITE_INTERRUPT || !wait->HasExpired()) return {};
     return "Odczyt bazy SQLite \"" + DatabasePath(db) + "\" przerwano: przez " +
            WaitText(wait->Wait()) +
-           " nie dał żadnego wiersza, a bazie DRUV tyle nie trzeba (np. zamiast tabeli jest w niej "
-           "widok, który nie kończy się). Sprawdź, czy klucz dbfile w config.ini wskazuje bazę "
-           "DRUV.Serwis, i spróbuj ponownie (" +
+           " nie zwrócił żadnego wiersza, a odczyt bazy DRUV.Serwis nigdy nie trwa tak długo "
+           "(może w tej bazie zamiast tabeli jest widok, który się nie kończy). Sprawdź, czy " +
+           SettingName("dbfile", section) + " wskazuje bazę DRUV.Serwis, i spróbuj ponownie (" +
            std::to_string(code) + ")";
 }
 
+// What to check when SQLite cannot open the file at all: it says only "unable to open
+// database file", whether the file, its folder or the share it lies on is missing, or
+// the file may not be read.
+std::string CantOpenAdvice(const std::string& path, std::string_view section) {
+    const std::string setting = SettingName("dbfile", section);
+    if (PathExists(path)) {
+        return "program nie może czytać tego pliku. Sprawdź, czy wolno ci czytać ten plik i jego "
+               "folder, a jeśli baza leży na udziale sieciowym, czy udział jest dostępny z tego "
+               "komputera";
+    }
+    const std::string folder = ParentFolder(path);
+    return (PathExists(folder) ? "nie ma takiego pliku" : "nie ma folderu \"" + folder + "\"") +
+           std::string(". Sprawdź, czy ") + setting +
+           " wskazuje plik bazy DRUV.Serwis, a jeśli baza leży na udziale sieciowym, czy udział "
+           "jest podłączony i dostępny z tego komputera";
+}
+
 // waits: the connection's, whose pulse may have ended the call; what it threw comes first.
-[[noreturn]] void Fail(sqlite3* db, const std::string& context, SqliteWaits* waits = nullptr) {
+[[noreturn]] void Fail(sqlite3* db, const std::string& context, SqliteWaits* waits = nullptr,
+                       std::string_view section = {}) {
     if (waits) waits->pulse.RethrowPending();
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-    const std::string ended = RowWaitExplanation(db, code, waits ? &waits->row_wait : nullptr);
+    const std::string ended =
+        RowWaitExplanation(db, code, waits ? &waits->row_wait : nullptr, section);
     if (!ended.empty()) throw DatabaseError(ended);
     if (db) {
         for (const auto explain : {WalExplanation, HotJournalExplanation, BusyExplanation}) {
@@ -117,7 +138,18 @@ std::string RowWaitExplanation(sqlite3* db, int code, const SqliteRowWait* wait)
         }
     }
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    throw DatabaseError(context + ": " + message + " (" + std::to_string(code) + ")");
+    const std::string library = std::string(message) + " (" + std::to_string(code) + ")";
+    // A table or column of DRUV's that the file lacks: SQLite tells it only in its message.
+    const std::string_view said(message);
+    if (code == SQLITE_ERROR &&
+        (said.starts_with("no such table") || said.starts_with("no such column"))) {
+        throw DatabaseError(context + ": w bazie SQLite \"" + DatabasePath(db) +
+                            "\" brakuje tabeli albo kolumny bazy DRUV.Serwis, więc nie jest to "
+                            "baza DRUV.Serwis albo jest pusta. Sprawdź, czy " +
+                            SettingName("dbfile", section) + " wskazuje bazę DRUV.Serwis (" +
+                            library + ")");
+    }
+    throw DatabaseError(context + ": " + library);
 }
 
 struct StatementFinalizer {
@@ -144,8 +176,8 @@ std::string_view FormatInteger(sqlite3_int64 v, std::array<char, N>& digits) {
 
 class SqliteCursor : public Cursor {
   public:
-    SqliteCursor(sqlite3* db, StatementHandle statement, SqliteWaits& waits)
-        : db_(db), statement_(std::move(statement)), waits_(waits) {
+    SqliteCursor(sqlite3* db, StatementHandle statement, SqliteWaits& waits, std::string section)
+        : db_(db), statement_(std::move(statement)), waits_(waits), section_(std::move(section)) {
         columns_ = sqlite3_column_count(statement_.get());
         for (int i = 0; i < columns_; ++i) {
             integer_columns_.push_back(
@@ -161,7 +193,7 @@ class SqliteCursor : public Cursor {
         waits_.row_wait.Progressed();
         const int rc = sqlite3_step(statement_.get());
         if (rc == SQLITE_DONE) return false;
-        if (rc != SQLITE_ROW) Fail(db_, "Odczyt wiersza nie powiódł się", &waits_);
+        if (rc != SQLITE_ROW) Fail(db_, "Odczyt wiersza nie powiódł się", &waits_, section_);
         if (row.columnCount() != columns_) row.resize(columns_, integer_columns_);
         sqlite3_stmt* statement = statement_.get();
         for (int i = 0; i < columns_; ++i) {
@@ -199,6 +231,7 @@ class SqliteCursor : public Cursor {
     sqlite3* db_;
     StatementHandle statement_;
     SqliteWaits& waits_;
+    std::string section_;
     int columns_ = 0;
     std::vector<bool> integer_columns_;
     // The text of integer values of the current row, one buffer per column.
@@ -286,6 +319,11 @@ void SqliteConnection::Open(const std::string& path) {
             const std::string too_long = PathTooLong(path, sqlite3_system_errno(db.get()));
             if (!too_long.empty()) throw DatabaseError(context + ": " + too_long);
         }
+        if (db && (sqlite3_extended_errcode(db.get()) & 0xff) == SQLITE_CANTOPEN) {
+            throw DatabaseError(context + ": " + CantOpenAdvice(path, Section) + " (" +
+                                sqlite3_errmsg(db.get()) + " (" +
+                                std::to_string(sqlite3_extended_errcode(db.get())) + "))");
+        }
         Fail(db.get(), context);
     }
     sqlite3_busy_handler(db.get(), OnBusy, &waits_);
@@ -299,7 +337,7 @@ void SqliteConnection::Execute(const std::string& sql) {
     waits_.pulse.RethrowPending();
     waits_.row_wait.Progressed();
     if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail(db_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się", &waits_);
+        Fail(db_.get(), "Polecenie SQL \"" + sql + "\" nie powiodło się", &waits_, Section);
     }
 }
 
@@ -312,10 +350,10 @@ std::unique_ptr<Cursor> SqliteConnection::Select(const std::string& sql) {
     const int rc =
         sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
     StatementHandle statement(raw);
-    if (rc != SQLITE_OK) Fail(db_.get(), "Zapytanie nie powiodło się", &waits_);
+    if (rc != SQLITE_OK) Fail(db_.get(), "Zapytanie nie powiodło się", &waits_, Section);
     if (!statement)
         throw DatabaseError("Zapytanie nie powiodło się: tekst SQL nie zawiera polecenia");
-    return std::make_unique<SqliteCursor>(db_.get(), std::move(statement), waits_);
+    return std::make_unique<SqliteCursor>(db_.get(), std::move(statement), waits_, Section);
 }
 
 }  // namespace fixora

@@ -73,6 +73,10 @@ class SqliteConnection : public Connection {
     bool IsOpen() const override { return db_ != nullptr; }
     const std::string& DatabaseName() const { return path_; }
 
+    // The config.ini section the database comes from, for the messages that send the
+    // operator to its dbfile.
+    std::string Section;
+
     void Execute(const std::string& sql) override;
     std::unique_ptr<Cursor> Select(const std::string& sql) override;
     // One read transaction, deferred: the first query takes the read lock, and it stays

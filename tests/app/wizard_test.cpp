@@ -63,6 +63,26 @@ QString Unsupported(const QString& engine) {
         .arg(engine);
 }
 
+// The line after Unsupported("") for an entry listed from another folder than the one chosen.
+QString FromAnotherFolder(const QString& entry, const std::string& origin,
+                          const std::string& folder) {
+    return QStringLiteral(
+               "Wpis \"%1\" pochodzi z pliku config.ini folderu \"%2\", a w kroku 1 wybrany jest "
+               "teraz folder \"%3\", którego config.ini go nie ma. Wybierz przyciskiem "
+               "\"Przeglądaj\" folder \"%2\" ponownie albo wybierz z listy wpis folderu \"%3\" i "
+               "naciśnij \"Polącz\".")
+        .arg(entry, QString::fromStdString(origin), QString::fromStdString(folder));
+}
+
+// The line after Unsupported("") for an entry that the folder's config.ini lost since.
+QString GoneFromFolder(const QString& entry, const std::string& folder) {
+    return QStringLiteral(
+               "Wpisu \"%1\" nie ma już w pliku config.ini folderu \"%2\": plik zmieniono po "
+               "wczytaniu listy. Wybierz ten folder ponownie przyciskiem \"Przeglądaj\", aby "
+               "dopisać do listy jego obecne wpisy, wybierz wpis i naciśnij \"Polącz\".")
+        .arg(entry, QString::fromStdString(folder));
+}
+
 // The shared expected lines, as the log panel shows them.
 QStringList ConnectLog(const std::string& section, const std::string& description,
                        const std::string& engine) {
@@ -76,7 +96,8 @@ QString ClosingLine(const std::string& working_directory) {
 // The error report of "Przeglądaj" on a folder without config.ini.
 QString MissingConfig(const std::string& folder) {
     return QStringLiteral(
-               "W folderze DRUV nie ma pliku config.ini: %1\nWybierz folder, w którym jest "
+               "W wybranym folderze \"%1\" nie ma pliku config.ini, więc nie jest to folder "
+               "DRUV.Serwis.\nWybierz przyciskiem \"Przeglądaj\" folder, w którym jest "
                "zainstalowany DRUV.Serwis.")
         .arg(QString::fromStdString(folder));
 }
@@ -93,7 +114,8 @@ QString NoEarlierFile(const std::string& folder) {
 QString NoDatabaseInConfig(const std::string& config) {
     return QStringLiteral(
                "W pliku config.ini nie ma żadnej bazy danych DRUV (sekcji od db_0 do db_10 z "
-               "kluczem description): %1\nWybierz folder, w którym jest zainstalowany DRUV.Serwis.")
+               "niepustym kluczem description): %1\nWybierz folder, w którym jest zainstalowany "
+               "DRUV.Serwis.")
         .arg(QString::fromStdString(config));
 }
 
@@ -166,6 +188,7 @@ class WizardTest : public QObject {
     void DisplayText_data();
     void DisplayText();
     void EntriesAndFolderKeepTheirBytes();
+    void ChooserOffersTheTwelveStatuses();
     void ChoiceReachesTheExport_data();
     void ChoiceReachesTheExport();
     void LastChoiceGoesToTheRowSelectedLast();
@@ -375,8 +398,9 @@ void WizardTest::ConnectReadsConfigOnce() {
 }
 
 // Steps: "browse shop|other|two", "pick N", "type TEXT", "clear" (no entry selected),
-// "connect", "export", "change two" (its config.ini: entry 0 becomes unsupported),
-// "lock two"/"unlock" (another program holds two's druv.db with BEGIN EXCLUSIVE, or lets go).
+// "connect", "export", "change two" (its config.ini: entry 0 becomes unsupported), "rename two"
+// (entry 0 is gone), "lock two"/"unlock" (another program holds two's druv.db with BEGIN EXCLUSIVE,
+// or lets go).
 void WizardTest::Run(const QString& step) {
     const QString argument = step.section(QLatin1Char(' '), 1);
     if (step == QLatin1String("browse shop")) return wizard_->Browse(shop_->path());
@@ -385,6 +409,11 @@ void WizardTest::Run(const QString& step) {
     if (step == QLatin1String("change two")) {
         return fixora::test::WriteFile(
             *two_ / "config.ini", "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=Firebird\n");
+    }
+    if (step == QLatin1String("rename two")) {
+        return fixora::test::WriteFile(*two_ / "config.ini",
+                                       "[db_0]\ndescription=Sklep główny\ndatabase=druv.db\n"
+                                       "engine=SQLite\ndbfile=druv.db\n");
     }
     // config.ini changed after "Polącz": the same entry, another file; the entry found in
     // another section with the same values; another engine; the same values written anew.
@@ -445,7 +474,15 @@ void WizardTest::FailureHandling_data() {
         << out_of_bounds << false << 1 << 5;
     QTest::newRow("entry from an earlier folder")
         << QStringList{"browse shop", "pick 0", "browse other", "connect"}
-        << (ConnectLog("", "", "") << Unsupported("")) << QStringList() << false << 1 << 6;
+        << (ConnectLog("", "", "")
+            << Unsupported("")
+            << FromAnotherFolder("Sklep: druv.db", shop_->path(), other_->path()))
+        << QStringList() << false << 1 << 6;
+    QTest::newRow("entry gone from a changed config.ini")
+        << QStringList{"browse two", "pick 0", "rename two", "connect"}
+        << (ConnectLog("", "", "")
+            << Unsupported("") << GoneFromFolder("Sklep: druv.db", two_->path()))
+        << QStringList() << false << 1 << 5;
     QTest::newRow("unsupported engine")
         << QStringList{"browse shop", "pick 1", "connect"}
         << (ConnectLog("db_1", "Stara", "Firebird") << Unsupported("Firebird")) << QStringList()
@@ -469,6 +506,11 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("export of an entry from an earlier folder")
         << QStringList{"browse shop", "pick 0", "connect", "browse other", "export"}
         << shop_connected << QStringList() << false << 6 << 6;
+    QTest::newRow("export of an entry gone from a changed config.ini")
+        << QStringList{"browse two", "pick 0", "connect", "rename two", "export"}
+        << (shop_connected +
+            QStringList{kNotYetSupported, GoneFromFolder("Sklep: druv.db", two_->path())})
+        << QStringList() << true << 6 << 5;
     QTest::newRow("export after config.ini changed")
         << QStringList{"browse two", "pick 0", "connect", "change two", "export"}
         << (shop_connected + QStringList{kNotYetSupported}) << QStringList() << true << 6 << 5;
@@ -678,7 +720,9 @@ void WizardTest::ErrorReportIsAModalMessageBox() {
     wizard_->Connect();
 
     QCOMPARE(title, QString::fromUtf8(fixora::product::kApplicationTitle));
-    QCOMPARE(text, QStringLiteral("Out of bounds."));
+    QCOMPARE(text, QStringLiteral("Out of bounds.\nNie wybrano bazy danych w kroku 2: wybierz "
+                                  "wpis z listy (wpisany tekst musi być dokładnie jednym z "
+                                  "wpisów) i spróbuj ponownie."));
     QVERIFY(modal);
     // Continuing abandons the action only: the window goes on.
     QVERIFY(wizard_->form().isVisible());
@@ -696,6 +740,48 @@ void WizardTest::QtTextsArePolish() {
     for (const QAction* action : menu->actions())
         actions << action->text().section(QLatin1Char('\t'), 0, 0);
     QVERIFY2(actions.contains(QStringLiteral("&Cofnij")), qPrintable(actions.join(", ")));
+}
+
+// The chooser's rows, top to bottom, and what each writes into the grid: both rows of
+// id 70 keep their own caption.
+void WizardTest::ChooserOffersTheTwelveStatuses() {
+    struct Row {
+        const char* name;
+        int id;
+        QString caption;
+    };
+    const Row rows[] = {
+        {"RadioButton1", 30, QStringLiteral("Nowe, oczekuje na diagnozę")},
+        {"RadioButton11", 40, QStringLiteral("Wymaga potwierdzenia u klienta")},
+        {"RadioButton12", 50, QStringLiteral("Potwierdzone, można zaczynać naprawę")},
+        {"RadioButton13", 60, QStringLiteral("W trakcie naprawy")},
+        {"RadioButton14", 70, QStringLiteral("Czeka na podzespoly serwisowe")},
+        {"RadioButton15", 80, QStringLiteral("Wymaga podsumowania naprawy")},
+        {"RadioButton16", 91, QStringLiteral("Anulowane")},
+        {"RadioButton17", 100, QStringLiteral("Zakończone, czeka na odbiór")},
+        {"RadioButton18", 110, QStringLiteral("Odebrane")},
+        {"RadioButton2", 15, QStringLiteral("Zlecone przez internet, oczekuje na dostarczenie")},
+        {"RadioButton3", 35, QStringLiteral("W trakcie diagnozy")},
+        {"RadioButton4", 70, QStringLiteral("Oczekuje na części")},
+    };
+    fixora::TForm2& chooser = wizard_->chooser();
+    const QList<QRadioButton*> buttons = chooser.RadioGroup2->findChildren<QRadioButton*>();
+    QCOMPARE(buttons.size(), qsizetype{std::size(rows)});
+    wizard_->Browse(shop_->path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    wizard_->ClickRow(1);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        QRadioButton* button = buttons.at(static_cast<qsizetype>(i));
+        QCOMPARE(button->objectName(), QString::fromLatin1(rows[i].name));
+        QCOMPARE(button->text(), rows[i].caption);
+        wizard_->DoubleClickRow(1);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+        QCOMPARE(wizard_->Cell(3, 1), QString::number(rows[i].id));
+        QCOMPARE(wizard_->Cell(4, 1), rows[i].caption);
+    }
+    QCOMPARE(wizard_->errors(), QStringList());
 }
 
 void WizardTest::ChoiceReachesTheExport_data() {
@@ -997,11 +1083,12 @@ void WizardTest::OutOfMemorySaysWhichStep_data() {
         "ponownie.");
     QTest::newRow("Polącz") << QStringList{"browse two", "pick 0", "connect"}
                             << QStringLiteral("Typ: SQLite")
-                            << QStringLiteral("Zabrakło pamięci podczas kroku \"Polącz\".") +
+                            << QStringLiteral("Zabrakło pamięci podczas czynności \"Polącz\".") +
                                    advice;
     QTest::newRow("Dalej") << QStringList{"browse two", "pick 0", "connect", "export"}
                            << QStringLiteral("Klienci...")
-                           << QStringLiteral("Zabrakło pamięci podczas kroku \"Dalej\".") + advice;
+                           << QStringLiteral("Zabrakło pamięci podczas czynności \"Dalej\".") +
+                                  advice;
 }
 
 void WizardTest::OutOfMemorySaysWhichStep() {
@@ -1134,13 +1221,16 @@ void WizardTest::FailedExportSaysWhatWasKept_data() {
     QTest::addColumn<bool>("earlierExport");
     // "database": DRUV's orders table gone; "file": the earlier file write-protected.
     QTest::addColumn<QString>("fault");
-    // The error report before what was kept.
+    // The error report before what was kept; {db} stands for the database's path.
     QTest::addColumn<QString>("error");
     const QString file_error = QStringLiteral(
         "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń "
         "ją i naciśnij \"Dalej\" ponownie.\n\n");
-    const QString no_table =
-        QStringLiteral("Zapytanie nie powiodło się: no such table: repairs (1)\n\n");
+    const QString no_table = QStringLiteral(
+        "Zapytanie nie powiodło się: w bazie SQLite \"{db}\" brakuje tabeli albo kolumny bazy "
+        "DRUV.Serwis, więc nie jest to baza DRUV.Serwis albo jest pusta. Sprawdź, czy klucz "
+        "dbfile w sekcji db_0 pliku config.ini wskazuje bazę DRUV.Serwis (no such table: repairs "
+        "(1))\n\n");
     QTest::newRow("database error after an earlier export")
         << true << QStringLiteral("database") << no_table;
     QTest::newRow("file error after an earlier export")
@@ -1186,14 +1276,16 @@ void WizardTest::FailedExportSaysWhatWasKept() {
         std::filesystem::permissions(native, read_only, std::filesystem::perm_options::add);
     const QString kept = earlierExport
                              ? QStringLiteral(
-                                   "Nowy plik importu nie powstał. Wcześniejszy plik \"%1\" z "
-                                   "17.12.2026 21:05 pozostał bez zmian: nie importuj go do Fixora "
-                                   "Online jako danych tego eksportu.")
+                                   "Nowy plik importu nie powstał. Wcześniejszy plik \"%1\" "
+                                   "pozostał bez zmian i zawiera dane eksportu z 17.12.2026 "
+                                   "21:05, a nie tej próby.")
                                    .arg(QString::fromStdString(earlier))
                              : NoEarlierFile(work_->path());
     QCOMPARE(wizard_->errors().size(), 1);
     const QString report = wizard_->errors().constFirst();
-    QCOMPARE(report, error + kept);
+    QCOMPARE(report, QString(error).replace(QStringLiteral("{db}"),
+                                            QString::fromStdString(druv / "druv.db")) +
+                         kept);
     QVERIFY(!wizard_->form().LastExportComplete());
     // Said in the report, not in the log.
     QVERIFY(!wizard_->Log().constLast().contains(QStringLiteral("Nowy plik importu")));

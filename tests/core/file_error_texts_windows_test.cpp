@@ -18,8 +18,9 @@ namespace fixora {
 namespace {
 
 const std::string kNetworkGone =
-    ". Sprawdź połączenie z siecią i udział albo uruchom program w folderze na dysku tego "
-    "komputera (plik importu powstaje w folderze, w którym program uruchomiono)";
+    ". Sprawdź połączenie z siecią i czy komputer udostępniający folder działa, albo uruchom "
+    "program w folderze na dysku tego komputera (plik importu powstaje w folderze, w którym "
+    "program uruchomiono)";
 const std::string kCloudRefused =
     ". Uruchom program w folderze poza OneDrive (plik importu powstaje w folderze, w którym "
     "program uruchomiono) albo sprawdź, czy OneDrive działa i jest zalogowany";
@@ -34,13 +35,13 @@ void PrintTo(const ErrorText& row, std::ostream* out) { *out << row.name; }
 
 const ErrorText kErrorTexts[] = {
     {"NetnameDeleted", 64,
-     "udział sieciowy z tym folderem nie odpowiada (kod Windows 64)" + kNetworkGone},
+     "folder leży na udziale sieciowym, który nie odpowiada (kod Windows 64)" + kNetworkGone},
     {"BadNetName", 67,
-     "udział sieciowy z tym folderem nie odpowiada (kod Windows 67)" + kNetworkGone},
+     "folder leży na udziale sieciowym, który nie odpowiada (kod Windows 67)" + kNetworkGone},
     {"BadNetpath", 53,
-     "udział sieciowy z tym folderem nie odpowiada (kod Windows 53)" + kNetworkGone},
+     "folder leży na udziale sieciowym, który nie odpowiada (kod Windows 53)" + kNetworkGone},
     {"NetworkUnreachable", 1231,
-     "udział sieciowy z tym folderem nie odpowiada (kod Windows 1231)" + kNetworkGone},
+     "folder leży na udziale sieciowym, który nie odpowiada (kod Windows 1231)" + kNetworkGone},
     {"CantAccessFile", 1920,
      "system nie może dostać się do pliku (kod Windows 1920); tak bywa z plikiem OneDrive lub "
      "innej chmury, gdy jej program nie działa. Sprawdź, czy OneDrive działa i jest "

@@ -9,6 +9,7 @@
 
 #include "export_run.h"
 #include "exports.h"
+#include "file_access.h"
 #include "files.h"
 #include "fixtures.h"
 #include "source.h"
@@ -18,6 +19,18 @@
 
 namespace fixora {
 namespace {
+
+// Windows' refusal of a long path is told with its code as every Windows code is told, and
+// with the way out.
+TEST(LongPathsTest, TellsTheRefusalWithItsCode) {
+    EXPECT_EQ(PathTooLong("C:\\serwis\\druv.db", 206),
+              "ścieżka \"C:\\serwis\\druv.db\" jest za długa: Windows przyjmuje ścieżki krótsze "
+              "niż 260 znaków, chyba że włączono w nim obsługę długich ścieżek. Użyj folderu o "
+              "krótszej ścieżce albo poproś administratora o włączenie długich ścieżek (w "
+              "rejestrze HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\FileSystem "
+              "wartość LongPathsEnabled = 1) i uruchom program ponownie (kod Windows 206)");
+    EXPECT_EQ(PathTooLong("C:\\serwis\\druv.db", 5), "");
+}
 
 TEST(LongPathsTest, ExportsFromAndIntoFoldersDeeperThanWindowsLimits) {
     test::TempDir druv_root;

@@ -182,9 +182,6 @@ class MapStatusTest : public ::testing::TestWithParam<MapCase> {
 
 TEST_P(MapStatusTest, MapsLikeTheGrid) {
     const StatusTable table = Grid();
-    EXPECT_EQ(MapStatus(table, GetParam().repair_status, GetParam().hw_status),
-              GetParam().expected);
-    // The per-export lookup must answer exactly as the grid scan does.
     EXPECT_EQ(StatusLookup(table).MapStatus(GetParam().repair_status, GetParam().hw_status),
               GetParam().expected);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "complete_export.h"
 #include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
@@ -79,7 +80,11 @@ void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
 std::vector<ConfigCase> Cases() {
     return {
         // The runner says why it lists nothing (the window stays silent).
-        {"Missing", std::nullopt, false, {}, "W folderze DRUV nie ma pliku config.ini: "},
+        {"Missing",
+         std::nullopt,
+         false,
+         {},
+         "\" nie ma pliku config.ini, więc nie jest to folder DRUV.Serwis."},
         // Nothing to choose is said as well: another program's config.ini lists no database.
         {"Empty", "", false, {}, "W pliku config.ini nie ma żadnej bazy danych DRUV"},
         {"NoDescribedDatabaseSection",
@@ -172,9 +177,8 @@ TEST_P(ConfigFaultTest, ListsAndConnectsAsTheRulesSay) {
     if (!config.entries.empty()) {
         const faults::RunResult run =
             faults::RunHeadless(druv.path(), config.entries.front(), options);
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
-                                                 std::filesystem::canonical(work.path()).string()));
+        EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work.path()).string(),
+                                         "db_0", "Sklep", "SQLite"));
     }
     // config.ini is only read; no database file appears from a wrong dbfile.
     EXPECT_EQ(faults::Snapshot(druv.path()), before);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "commands.h"
+#include "complete_export.h"
 #include "expected_run.h"
 #include "export_run.h"
 #include "fault_support.h"
@@ -38,12 +39,9 @@ TEST(WritebackTest, SystemWithoutTheRequestStillGetsTheCompleteFile) {
         "strace -f -qq -o /dev/null -e trace=sync_file_range -e "
         "inject=sync_file_range:error=ENOSYS";
     const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
-    const std::string cwd = std::filesystem::canonical(work.path()).string();
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite", cwd));
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work.path()).string(), "db_0",
+                                     "Sklep", "SQLite", PaddedExpectedImport(kTimes)));
     EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
-                PaddedExpectedImport(kTimes));
 }
 
 TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
@@ -64,9 +62,8 @@ TEST_P(ImportFileModeTest, ReplacementKeepsThePermissionBits) {
     RunOptions options{work.path()};
     options.as_nobody = true;
     const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(file)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work.path()).string(), "db_0",
+                                     "Sklep", "SQLite"));
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, GetParam());

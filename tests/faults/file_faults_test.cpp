@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "commands.h"
+#include "complete_export.h"
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
@@ -163,12 +164,9 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
     if (fault.earlier_file_mode != 0) SetMode(work_ / kImportFileName, 0666);
     const faults::RunResult again =
         faults::RunHeadless(druv_.path(), faults::kSqliteEntry, options);
-    const std::string cwd = std::filesystem::canonical(work_.path()).string();
-    EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.lines(), test::CompleteLog("db_0", "Sklep", "SQLite", cwd));
+    EXPECT_TRUE(test::CompleteExport(again, std::filesystem::canonical(work_.path()).string(),
+                                     "db_0", "Sklep", "SQLite", PaddedExpectedImport()));
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
-                PaddedExpectedImport());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultTest, ::testing::ValuesIn(kFaults),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "complete_export.h"
 #include "expected_run.h"
 #include "fixtures.h"
 #include "loopback_peers.h"
@@ -66,11 +67,8 @@ TEST_F(MysqlFaultTest, LocalhostConnectsToThePortOverTcp) {
     const faults::RunResult run =
         Run(section, 40, "env MYSQL_UNIX_PORT=" + test::Quote(sockets / "decoy.sock"));
     EXPECT_FALSE(decoy.Contacted()) << "the unix socket was used";
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
-                                             std::filesystem::canonical(work_.path()).string()));
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work_.path()).string(), "db_0",
+                                     "Serwer", "MySQL"));
 }
 
 // POSIX only: after a failed TLS handshake the library's Schannel code queries the context's

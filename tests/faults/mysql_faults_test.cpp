@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "complete_export.h"
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
@@ -279,11 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MysqlFaultTest, SelectOnlyUserExportsEverything) {
     const MysqlSection section = ReaderSection(server_);
     const faults::RunResult run = Run(section);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
-                                             std::filesystem::canonical(work_.path()).string()));
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work_.path()).string(), "db_0",
+                                     "Serwer", "MySQL"));
     ExpectPasswordNowhere(run, section.password);
 }
 
@@ -317,11 +315,8 @@ TEST_F(MysqlFaultTest, BitFlagColumnsReadAsNumbers) {
     MysqlSection section = ReaderSection(server_);
     section.database = copy;
     const faults::RunResult run = Run(section);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
-                                             std::filesystem::canonical(work_.path()).string()));
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work_.path()).string(), "db_0",
+                                     "Serwer", "MySQL"));
 }
 
 // The window stays open after a cycle that failed part-way: the server must hold no
@@ -469,8 +464,8 @@ TEST_P(MysqlLockedTableTest, NamesTheTable) {
                            "; spróbuj ponownie za chwilę\n\nNowy plik importu nie powstał. "
                            "Wcześniejszy plik \"" +
                            earlier +
-                           "\" z 17.12.2026 21:05 pozostał bez zmian: nie importuj go do "
-                           "Fixora Online jako danych tego eksportu.\n");
+                           "\" pozostał bez zmian i zawiera dane eksportu z 17.12.2026 21:05, "
+                           "a nie tej próby.\n");
     ExpectWorkingFolderAsBefore();
 }
 
@@ -499,14 +494,12 @@ TEST_P(MysqlOldServerTest, ExportsFromOneSnapshot) {
     section.hostname = "127.0.0.1";
     section.port = old.port();
     const faults::RunResult run = Run(section, 60);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Serwer", "MySQL",
-                                             std::filesystem::canonical(work_.path()).string()));
     std::string expected = test::ExpectedImport("druv_fixture.expected.xml");
     // A character beyond utf8's three bytes reaches a utf8 connection as a question mark
     // (only the stand-in's server holds one: an old server cannot store it).
     if (!GetParam().knows_utf8mb4) expected.replace(expected.find("👍"), 4, "?");
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work_ / kImportFileName)) == expected);
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work_.path()).string(), "db_0",
+                                     "Serwer", "MySQL", expected));
     const std::vector<std::string> sent = old.Statements();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "START TRANSACTION WITH CONSISTENT SNAPSHOT"),
               sent.end());
@@ -547,9 +540,10 @@ TEST_P(MysqlNarrowResultTest, NamesTheQuery) {
     EXPECT_EQ(run.lines(),
               GetParam().in_export ? test::Concat(connect, test::kExportLog) : connect);
     EXPECT_EQ(run.err.rfind("Zapytanie \"" + GetParam().query, 0), 0u) << run.err;
-    EXPECT_NE(run.err.find("\" zwróciło kolumn: " + GetParam().counts +
-                           ". Baza danych nie odpowiada jak baza DRUV: sprawdź, czy sekcja w "
-                           "config.ini wskazuje serwer i bazę DRUV\n"),
+    EXPECT_NE(run.err.find("\" zwróciło inną liczbę kolumn " + GetParam().counts +
+                           ", więc wybrana baza nie jest bazą DRUV.Serwis albo zmieniono jej "
+                           "tabele. Sprawdź, czy wpis wybrany w kroku 2 wskazuje bazę "
+                           "DRUV.Serwis\n"),
               std::string::npos)
         << run.err;
     ExpectWorkingFolderAsBefore();
@@ -562,12 +556,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {"from statusesconf", 0, "", "", "select iStatusId from statusesconf"},
                      false,
                      "select iStatusId, sDescription from statusesconf",
-                     "1, a powinno: 2"},
+                     "(1) niż w bazie DRUV.Serwis (2)"},
         NarrowResult{"Orders",
                      {"left join hardware", 0, "", "", "select repairs.iId, sNum from repairs"},
                      true,
                      "select repairs.iId, sNum, iAddDate, iEndDate,",
-                     "2, a powinno: 30"}),
+                     "(2) niż w bazie DRUV.Serwis (30)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

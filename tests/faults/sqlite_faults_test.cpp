@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+#include "complete_export.h"
 #include "errors.h"
 #include "expected_run.h"
 #include "export_run.h"
@@ -66,12 +67,17 @@ const SqliteFault kFaults[] = {
          FullDatabase(db);
          faults::SetMode(db, 0600);
      },
-     true, false, false, "unable to open database file"},
+     true, false, false,
+     "/druv.db\": program nie może czytać tego pliku. Sprawdź, czy wolno ci czytać ten plik i "
+     "jego folder, a jeśli baza leży na udziale sieciowym, czy udział jest dostępny z tego "
+     "komputera (unable to open database file (14))"},
     {"LockedByWriter", FullDatabase, false, true, true,
      "/druv.db\" i trzyma ją zablokowaną; spróbuj ponownie za chwilę (5)"},
     // Opened read-only: nothing is created, the connect fails before the ready line.
     {"MissingDatabase", [](const std::string&) {}, false, false, false,
-     "unable to open database file"},
+     "/druv.db\": nie ma takiego pliku. Sprawdź, czy klucz dbfile w sekcji db_0 pliku "
+     "config.ini wskazuje plik bazy DRUV.Serwis, a jeśli baza leży na udziale sieciowym, czy "
+     "udział jest podłączony i dostępny z tego komputera (unable to open database file (14))"},
     // Opening either would never end.
     {"Fifo",
      [](const std::string& db) {
@@ -206,10 +212,10 @@ TEST(SqliteEndlessReadTest, EndsAReadThatGivesNoRow) {
     } catch (const DatabaseError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Odczyt bazy SQLite \"" + (druv / "druv.db") +
-                      "\" przerwano: przez 300 ms nie dał żadnego wiersza, a bazie DRUV tyle nie "
-                      "trzeba (np. zamiast tabeli jest w niej widok, który nie kończy się). "
-                      "Sprawdź, czy klucz dbfile w config.ini wskazuje bazę DRUV.Serwis, i "
-                      "spróbuj ponownie (9)");
+                      "\" przerwano: przez 300 ms nie zwrócił żadnego wiersza, a odczyt bazy "
+                      "DRUV.Serwis nigdy nie trwa tak długo (może w tej bazie zamiast tabeli jest "
+                      "widok, który się nie kończy). Sprawdź, czy klucz dbfile w sekcji db_0 "
+                      "pliku config.ini wskazuje bazę DRUV.Serwis, i spróbuj ponownie (9)");
     }
     EXPECT_FALSE(source.SQLTransaction1.Active());
     EXPECT_TRUE(faults::NoProcessLocks(druv / "druv.db"));
@@ -281,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SqliteWaitCase{"DruvsLock", true, std::nullopt, "DRUV używa teraz bazy SQLite"},
         SqliteWaitCase{"DruvsLockStopped", true, std::chrono::milliseconds(1000), ""},
-        SqliteWaitCase{"EndlessRead", false, std::nullopt, "przerwano: przez 1 s nie dał"},
+        SqliteWaitCase{"EndlessRead", false, std::nullopt, "przerwano: przez 1 s nie zwrócił"},
         SqliteWaitCase{"EndlessReadStopped", false, std::chrono::milliseconds(500), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -303,11 +309,8 @@ TEST_P(SqliteUntouchedTest, ExportLeavesTheFolderByteForByte) {
     RunOptions options{work.path()};
     options.as_nobody = GetParam();
     const faults::RunResult run = faults::RunHeadless(druv.path(), faults::kSqliteEntry, options);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
-                                             std::filesystem::canonical(work.path()).string()));
-    EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
-                test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work.path()).string(), "db_0",
+                                     "Sklep", "SQLite"));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
 
@@ -438,7 +441,8 @@ std::vector<std::string> Tree(const std::string& root) {
 struct MissingFile {
     const char* name;
     const char* dbfile;
-    const char* path;  // as the message names it, under the DRUV folder
+    const char* path;     // as the message names it, under the DRUV folder
+    const char* missing;  // the folder the message names as missing, under it; none: the file
 };
 
 void PrintTo(const MissingFile& c, std::ostream* os) { *os << c.name; }
@@ -460,16 +464,25 @@ TEST_P(SqliteMissingFileTest, FailsAtTheConnectAndCreatesNothing) {
     EXPECT_NE(run.err.find("\"" + druv + faults::Native("/" + std::string(GetParam().path)) + "\""),
               std::string::npos)
         << run.err;
-    EXPECT_NE(run.err.find("unable to open database file"), std::string::npos) << run.err;
+    const std::string what =
+        GetParam().missing ? "nie ma folderu \"" + druv + faults::Native(GetParam().missing) + "\""
+                           : std::string("nie ma takiego pliku");
+    EXPECT_NE(run.err.find("\": " + what +
+                           ". Sprawdź, czy klucz dbfile w sekcji db_0 pliku config.ini wskazuje "
+                           "plik bazy DRUV.Serwis, a jeśli baza leży na udziale sieciowym, czy "
+                           "udział jest podłączony i dostępny z tego komputera (unable to open "
+                           "database file (14))"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(Tree(root.path()), before);
     EXPECT_TRUE(work.List().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SqliteMissingFileTest,
-    ::testing::Values(MissingFile{"InTheFolder", "druv.db", "druv.db"},
-                      MissingFile{"InAMissingFolder", "dane\\druv.db", "dane/druv.db"},
-                      MissingFile{"OutsideTheFolder", "..\\..\\x.db", "../../x.db"}),
+    ::testing::Values(MissingFile{"InTheFolder", "druv.db", "druv.db", nullptr},
+                      MissingFile{"InAMissingFolder", "dane\\druv.db", "dane/druv.db", "/dane/"},
+                      MissingFile{"OutsideTheFolder", "..\\..\\x.db", "../../x.db", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The same database after DRUV closed it cleanly: WAL mode, no -wal or -shm file.
@@ -540,11 +553,8 @@ TEST_P(SqliteWalTest, ReadsWithoutChangingDruvsFiles) {
             << run.err;
         EXPECT_TRUE(work.List().empty());
     } else {
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite",
-                                                 std::filesystem::canonical(work.path()).string()));
-        EXPECT_TRUE(test::WithExportMoment(test::ReadFile(work / kImportFileName)) ==
-                    test::ExpectedImport("druv_fixture.expected.xml"));
+        EXPECT_TRUE(test::CompleteExport(run, std::filesystem::canonical(work.path()).string(),
+                                         "db_0", "Sklep", "SQLite"));
     }
     EXPECT_EQ(without_index(faults::Snapshot(druv.path())), before);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "commands.h"
+#include "complete_export.h"
 #include "expected_run.h"
 #include "export_run.h"
 #include "files.h"
@@ -96,12 +97,8 @@ class HeadlessExportTest : public HeadlessTest, public ::testing::WithParamInter
 
 TEST_P(HeadlessExportTest, ExportsTheCompleteFile) {
     const CommandResult run = RunHeadless(work_.path(), {druv_.path(), GetParam().entry});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, Lines(test::CompleteLog(GetParam().section, GetParam().description,
-                                               GetParam().engine, work_.path())));
-    EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
-              test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, work_.path(), GetParam().section, GetParam().description,
+                                     GetParam().engine));
     // Spelt out, not kImportFileName: a rename of the constant must fail here.
     EXPECT_EQ(work_.List(), std::vector<std::string>{"fixora-online-import.xml"});
     EXPECT_EQ(run.out.find(password_), std::string::npos);
@@ -113,13 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
                       EngineCase{"MySQL", "Serwer: druv_fixture", "db_3", "Serwer", "MySQL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The window's report of no entry chosen, its first line the list's own.
+const std::string kNoEntryChosen =
+    "Out of bounds.\nNie wybrano bazy danych w kroku 2: wybierz wpis z listy (wpisany tekst musi "
+    "być dokładnie jednym z wpisów) i spróbuj ponownie.\n";
+
 TEST_F(HeadlessTest, EntryNotInTheListIsNoSelection) {
     const CommandResult run = RunHeadless(work_.path(), {druv_.path(), "Za daleko: x"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              "Out of bounds.\nBazy danych w config.ini:\nSklep: druv.db\nSerwer: "
-              "druv_fixture\nStara: fb\n");
+              kNoEntryChosen +
+                  "Bazy danych w config.ini:\nSklep: druv.db\nSerwer: druv_fixture\nStara: fb\n");
     EXPECT_EQ(work_.List(), std::vector<std::string>{});
 }
 
@@ -146,15 +148,12 @@ TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
     EXPECT_EQ(listed.out, entry + "\n");
 
     const CommandResult run = RunHeadless(work_.path(), {folder, entry});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, Lines(test::CompleteLog("db_0", "Serwis główny", "SQLite", work_.path())));
-    EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
-              test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, work_.path(), "db_0", "Serwis główny", "SQLite"));
 
     // The same entry in UTF-8 is not the entry config.ini holds.
     const CommandResult utf8 = RunHeadless(work_.path(), {folder, "Serwis główny: druv.db"});
     EXPECT_EQ(utf8.status, 1);
-    EXPECT_EQ(utf8.err, "Out of bounds.\nBazy danych w config.ini:\n" + entry + "\n");
+    EXPECT_EQ(utf8.err, kNoEntryChosen + "Bazy danych w config.ini:\n" + entry + "\n");
 }
 
 // On Windows, where the operator types the entry back in a console, the entry of a
@@ -170,10 +169,7 @@ TEST_F(HeadlessTest, Windows1250EntryIsListedAsTheWindowShowsIt) {
     EXPECT_EQ(listed.out, entry + "\n");
 
     const CommandResult run = RunHeadless(work_.path(), {folder, entry});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, Lines(test::CompleteLog("db_0", "Serwis główny", "SQLite", work_.path())));
-    EXPECT_EQ(WithExportMoment(test::ReadFile(work_ / kImportFileName)),
-              test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, work_.path(), "db_0", "Serwis główny", "SQLite"));
 }
 
 struct ExitCase {
@@ -233,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  Output::Captured,
                  1,
-                 "W folderze DRUV nie ma pliku config.ini: "},
+                 "\" nie ma pliku config.ini, więc nie jest to folder DRUV.Serwis."},
         ExitCase{"ClosedOutputWhileListing", {"DRUV"}, {}, Output::Closed, 1, ""},
         ExitCase{
             "ClosedOutputWhileExporting", {"DRUV", "Sklep: druv.db"}, {}, Output::Closed, 1, ""},

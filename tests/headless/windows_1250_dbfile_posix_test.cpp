@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "commands.h"
+#include "complete_export.h"
 #include "expected_run.h"
 #include "export_run.h"
 #include "files.h"
@@ -62,10 +63,7 @@ TEST_P(Windows1250DbfileTest, OpensTheFolderDbfileNames) {
         EXPECT_TRUE(work.List().empty());
         return;
     }
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.lines(), test::CompleteLog("db_0", "Sklep", "SQLite", work.path()));
-    EXPECT_EQ(test::WithExportMoment(test::ReadFile(work / kImportFileName)),
-              test::ExpectedImport("druv_fixture.expected.xml"));
+    EXPECT_TRUE(test::CompleteExport(run, work.path(), "db_0", "Sklep", "SQLite"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  kFolderInUtf8.c_str(), nullptr},
                       // The path named is the one the operator can read.
                       DbfileCase{"NoSuchFolder", nullptr, nullptr,
-                                 "dane łódź/druv.db\": unable to open"}),
+                                 "dane łódź/druv.db\": nie ma folderu \""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,6 +32,8 @@ void CreateSqliteDatabase(const std::string& path, const std::vector<std::string
 
 void OpenSqlite(Source& source, const std::string& folder, const std::string& dbfile) {
     SourceValues values;
+    // As the window's connect, which always reads from a section.
+    values.section = "db_0";
     values.folder = folder;
     values.dbfile = dbfile;
     source.OpenSource(Engine::SQLite, values);
