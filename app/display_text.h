@@ -5,15 +5,14 @@
 
 namespace fixora {
 
-// How the window shows bytes it must hand back unchanged (config.ini entries, folder
-// names): valid UTF-8 as UTF-8, anything else as Windows-1250, the code page Polish
-// Windows programs write their files in.
-QString DisplayText(std::string_view bytes);
+// A UTF-8 text as every view of the window shows it, the log and the grid among them:
+// ShownText (shown_text.h), so that one line stays one line and no value steers a
+// terminal or turns the text around it.
+QString ShownQString(std::string_view text);
 
-// How the log shows a line, also one built from DRUV's data: valid UTF-8 as it is, but
-// control characters, the line and paragraph separators, and bytes that are not UTF-8 as
-// \xNN (as error texts quote values), so one line stays one line, in the window and on a
-// terminal.
-QString LogText(std::string_view bytes);
+// How the window shows bytes it must hand back unchanged (config.ini entries, folder
+// names): read as DRUV writes its texts (Windows-1250 where ReadsAsWindows1250 says so,
+// windows_1250.h), then shown as every text is.
+QString DisplayText(std::string_view bytes);
 
 }  // namespace fixora

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <exception>
 #include <functional>
-#include <new>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 class QWidget;
@@ -30,45 +30,67 @@ class ErrorReport {
 // a null step names none.
 QString OutOfMemoryText(const char* step);
 
-// The report's text of what body throws; none when it returns.
+// How the body of a handler ended.
+enum class Outcome {
+    Done,
+    // With the error report.
+    Failed,
+    // The operator stopped the action (ActionStopped): no report.
+    Stopped,
+};
+
+// How body ended, and the report's text when it failed.
+struct Ending {
+    Outcome outcome = Outcome::Done;
+    QString text;
+};
+
+// Runs run(body) and tells how it ended: the one place that tells the kinds of failure
+// apart (ActionStopped is none).
+Ending EndingOf(const char* step, void (*run)(void* body), void* body) noexcept;
+
+template <typename Body>
+Ending EndingOf(const char* step, Body&& body) noexcept {
+    using Callable = std::remove_reference_t<Body>;
+    return EndingOf(
+        step, [](void* callable) { (*static_cast<Callable*>(callable))(); },
+        const_cast<void*>(static_cast<const void*>(std::addressof(body))));
+}
+
+// The report's text of what body throws; none when it returns or is stopped.
 template <typename Body>
 std::optional<QString> FailureOf(const char* step, Body&& body) noexcept {
-    try {
-        body();
-        return std::nullopt;
-    } catch (const std::bad_alloc&) {
-        // Its own text says nothing to a shop owner; the step's memory is freed by now.
-        return OutOfMemoryText(step);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Nieznany błąd.");
-    }
+    Ending ending = EndingOf(step, std::forward<Body>(body));
+    if (ending.outcome != Outcome::Failed) return std::nullopt;
+    return std::move(ending.text);
 }
 
 // Runs the body of one event handler; step names the action for the operator.
 // Nothing it throws may reach Qt's event loop, so every failure ends here, in the
-// error report.
+// error report; an action the operator stopped ends without one.
 template <typename Body>
-void RunHandler(QWidget* window, const char* step, Body&& body) noexcept {
-    if (const std::optional<QString> text = FailureOf(step, std::forward<Body>(body)))
-        ErrorReport::Show(window, *text);
+Outcome RunHandler(QWidget* window, const char* step, Body&& body) noexcept {
+    const Ending ending = EndingOf(step, std::forward<Body>(body));
+    if (ending.outcome == Outcome::Failed) ErrorReport::Show(window, ending.text);
+    return ending.outcome;
 }
 
 // The same, with what after() says (UTF-8) added to every report, in a paragraph of its
 // own: what the failed action left behind. A failure of after() leaves the addition out.
 template <typename Body, typename After>
-void RunHandler(QWidget* window, const char* step, Body&& body, After&& after) noexcept {
-    const std::optional<QString> text = FailureOf(step, std::forward<Body>(body));
-    if (!text) return;
+Outcome RunHandler(QWidget* window, const char* step, Body&& body, After&& after) noexcept {
+    const Ending ending = EndingOf(step, std::forward<Body>(body));
+    if (ending.outcome != Outcome::Failed) return ending.outcome;
     QString added;
     if (FailureOf(step, [&] { added = QString::fromStdString(after()); })) added.clear();
-    ErrorReport::Show(window, added.isEmpty() ? *text : *text + QStringLiteral("\n\n") + added);
+    ErrorReport::Show(window,
+                      added.isEmpty() ? ending.text : ending.text + QStringLiteral("\n\n") + added);
+    return ending.outcome;
 }
 
 template <typename Body>
-void RunHandler(QWidget* window, Body&& body) noexcept {
-    RunHandler(window, nullptr, std::forward<Body>(body));
+Outcome RunHandler(QWidget* window, Body&& body) noexcept {
+    return RunHandler(window, nullptr, std::forward<Body>(body));
 }
 
 }  // namespace fixora

@@ -1,5 +1,7 @@
 #include "status_grid_model.h"
 
+#include "display_text.h"
+
 namespace fixora {
 
 StatusGridModel::StatusGridModel(StatusTable& table, QObject* parent)
@@ -19,7 +21,8 @@ int StatusGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant StatusGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-    return QString::fromStdString(table_.Cell(index.column(), TableRow(index.row())));
+    // DRUV's status descriptions among them, shown as the log shows them.
+    return ShownQString(table_.Cell(index.column(), TableRow(index.row())));
 }
 
 QVariant StatusGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -62,18 +63,17 @@ Control* Place(Control* control, const char* name, int x, int y, int width, int 
     return control;
 }
 
-// busy_ for the scope's length: PerformLog finds it there.
-class BusyScope {
-  public:
-    explicit BusyScope(std::optional<BusyAction>& busy) : busy_(busy) { busy_.emplace(); }
-    ~BusyScope() { busy_.reset(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-    BusyAction& action() { return *busy_; }
+// What a close of the main window asks during each action.
+constexpr const char* kStopConnect =
+    "Łączenie z bazą danych jeszcze trwa. Przerwać je i zamknąć program?";
+constexpr const char* kStopExport =
+    "Eksport jeszcze trwa. Przerwać go i zamknąć program? Wcześniejszy plik importu, jeśli "
+    "jest, pozostanie bez zmian.";
 
-  private:
-    std::optional<BusyAction>& busy_;
-};
+// The log's last line after a failed action, before what the action left behind.
+std::string FailedActionLine(const char* step) {
+    return std::string("Czynność \"") + step + "\" nie powiodła się.";
+}
 
 }  // namespace
 
@@ -168,6 +168,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { UpdateExportButton(); });
     connect(ComboBox1, &QComboBox::editTextChanged, this, [this] { UpdateExportButton(); });
 
+    // The database's waits pulse the action that runs, whichever it is; between actions
+    // the pulse does nothing.
+    source_.SetPulse([this] { Pulse(); });
+
     CentreInWorkAreaWhenShown(this);
 }
 
@@ -256,7 +260,7 @@ void TForm1::ShowCutOffName(const QPoint& at) {
 
 void TForm1::PerformLog(const std::string& message) {
     // Every line passes here, DRUV's texts among them: none may break or forge a line.
-    const QString line = LogText(message);
+    const QString line = ShownQString(message);
     QTextCursor end(Memo1->document());
     end.movePosition(QTextCursor::End);
     if (!Memo1->document()->isEmpty() || memo_holds_empty_line_) end.insertBlock();
@@ -342,9 +346,89 @@ bool TForm1::CanExport() const {
     return connected_ && connected_->folder == DruvFolder() && ChosenEntry() == connected_->entry;
 }
 
-void TForm1::UpdateExportButton() { Button2->setEnabled(CanExport()); }
+void TForm1::UpdateExportButton() { Button2->setEnabled(!busy_ && CanExport()); }
+
+template <typename Body, typename LeftBehind>
+void TForm1::RunAction(const char* step, const char* stop_question, Body&& body,
+                       LeftBehind&& left_behind) {
+    if (acting_) return;
+    // Also while its report shows: the report's answer ends the action for the operator.
+    acting_ = true;
+    struct Acting {
+        bool& acting;
+        ~Acting() { acting = false; }
+    } acting{acting_};
+    // Composed once, for the report and for the log.
+    std::optional<std::string> left;
+    const auto what_was_left = [&]() -> const std::string& {
+        if (!left) left = left_behind();
+        return *left;
+    };
+    const Outcome outcome = RunHandler(
+        this, step,
+        [&] {
+            try {
+                // Ends the action before the error report, which the operator must be able
+                // to answer.
+                struct Ender {
+                    TForm1& form;
+                    ~Ender() { form.EndAction(); }
+                } ender{*this};
+                BeginAction(stop_question);
+                body();
+            } catch (...) {
+                // A yes, whatever ended the action: the operator asked to end the program.
+                if (stop_asked_) throw ActionStopped();
+                throw;
+            }
+            if (stop_asked_) throw ActionStopped();
+        },
+        what_was_left);
+    if (outcome == Outcome::Stopped) {
+        close();
+        return;
+    }
+    if (outcome != Outcome::Failed) return;
+    FailureOf(step, [&] {
+        std::string line = FailedActionLine(step);
+        // Without what was left when that cannot be told (the report went without it too).
+        std::string kept;
+        if (FailureOf(step, [&] { kept = what_was_left(); })) kept.clear();
+        if (!kept.empty()) line += " " + kept;
+        PerformLog(line);
+    });
+}
+
+void TForm1::BeginAction(const char* stop_question) {
+    stop_asked_ = false;
+    // Every control that starts something; "Dalej" by UpdateExportButton.
+    std::vector<QWidget*> controls = {GroupBox1, GroupBox2, GroupBox4};
+    if (Form2) controls.insert(controls.end(), {Form2->RadioGroup2, Form2->Panel1});
+    busy_.emplace(this, QString::fromUtf8(stop_question), std::move(controls));
+    UpdateExportButton();
+}
+
+void TForm1::EndAction() noexcept {
+    QPointer<QWidget> focus;
+    if (busy_) {
+        stop_asked_ = busy_->StopAsked();
+        focus = busy_->FocusBefore();
+    }
+    busy_.reset();
+    UpdateExportButton();
+    if (focus && focus->isEnabled() && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
+    if (choice_waits_ && !stop_asked_) {
+        choice_waits_ = false;
+        WriteChoice();
+    }
+}
+
+void TForm1::Pulse() {
+    if (busy_) busy_->Pulse();
+}
 
 void TForm1::Button1Click(QObject*) {
+    if (acting_) return;
     RunHandler(this, "Przeglądaj", [&] {
         if (!SelectDirectoryDialog1.Execute(this)) return;
         Edit1->setText(SelectDirectoryDialog1.FileName);
@@ -384,9 +468,7 @@ void TForm1::Button1Click(QObject*) {
 }
 
 void TForm1::Button3Click(QObject*) {
-    RunHandler(this, "Polącz", [&] {
-        // Ends before the error report, which the operator must be able to answer.
-        BusyScope busy(busy_);
+    const auto connect = [&] {
         // Shown first, so they stay visible whatever fails below.
         GroupBox3->show();
         GroupBox4->show();
@@ -397,6 +479,7 @@ void TForm1::Button3Click(QObject*) {
         PerformLog("Polaczenie: " +
                    DisplayText(config.Description(ini_section_index)).toStdString());
         PerformLog("Typ: " + engine.text);
+        Pulse();
         if (!engine.Supported()) {
             PerformLog("Blad: nie wspieramy bazy tego typu \"" + engine.text +
                        "\" , proszę kontaktowac sie z " + product::kSupportEmail);
@@ -405,6 +488,7 @@ void TForm1::Button3Click(QObject*) {
         }
         const SourceValues values = config.ReadSourceValues(ini_section_index, engine.engine);
         source_.OpenSource(engine.engine, values);
+        Pulse();
         PerformLog(
             "Polaczono z baza, program gotowy do eksportu. Nacisnij przycisk Dalej aby zacząć");
         source_.BindSource(engine.engine);
@@ -413,15 +497,14 @@ void TForm1::Button3Click(QObject*) {
         PopulateStatusGrid(source_, statuses_);
         connected_.emplace(
             ConnectedSection{folder, entry, ini_section_index, engine.engine, values});
-        UpdateExportButton();
-    });
+    };
+    RunAction("Polącz", kStopConnect, connect, [] { return std::string(); });
 }
 
 void TForm1::Button2Click(QObject*) {
     // The folder the export writes into, once known.
     std::optional<std::string> folder;
     const auto export_file = [&] {
-        BusyScope busy(busy_);
         last_export_complete_ = false;
         const ChosenSection chosen = ResolveSection();
         if (!chosen.engine.Supported()) {
@@ -439,7 +522,7 @@ void TForm1::Button2Click(QObject*) {
             folder = WorkingDirectory();
             written = PerformExport(
                 source_, statuses_, *folder, [this](const std::string& line) { PerformLog(line); },
-                [&busy] { busy.action().Pulse(); });
+                [this] { Pulse(); });
         } catch (const FileError& error) {
             // No closing lines: they would point at a file that is not there.
             PerformLog(kFileErrorLine + std::string(error.what()));
@@ -450,16 +533,18 @@ void TForm1::Button2Click(QObject*) {
         PerformLog("Dane eksportu znajduja sie w pliku: " + written);
         last_export_complete_ = true;
     };
-    // Every failed export's report says what became of the earlier import file.
-    RunHandler(this, "Dalej", export_file,
-               [&] { return KeptImportFileText(folder ? *folder : WorkingDirectory()); });
+    // Every failed export says what became of the earlier import file.
+    RunAction("Dalej", kStopExport, export_file,
+              [&] { return KeptImportFileText(folder ? *folder : WorkingDirectory()); });
 }
 
 void TForm1::StringGrid1SelectCell(QObject*, int, int row) {
+    if (acting_) return;
     RunHandler(this, kMappingStep, [&] { EditingRow = row; });
 }
 
 void TForm1::StringGrid1DblClick(QObject*) {
+    if (acting_) return;
     RunHandler(this, kMappingStep, [&] {
         if (!Form2) return;
         Form2->OnClose = [this](QObject* sender, CloseAction& action) {
@@ -472,6 +557,15 @@ void TForm1::StringGrid1DblClick(QObject*) {
 }
 
 void TForm1::AssignStatus(QObject*, CloseAction&) {
+    // The export reads the grid, "Polącz" refills it: the choice waits for the action's end.
+    if (busy_) {
+        choice_waits_ = true;
+        return;
+    }
+    WriteChoice();
+}
+
+void TForm1::WriteChoice() {
     RunHandler(this, kMappingStep, [&] {
         // Row 0 is the title row: a choice made before any data row was selected goes nowhere.
         if (EditingRow <= 0 || !Form2) return;

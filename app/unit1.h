@@ -56,7 +56,7 @@ class TForm1 : public QWidget {
     // The grid row that the chooser writes into.
     std::int32_t EditingRow = 0;
 
-    // Appends one line to the log panel, as LogText shows it, and shows it at once.
+    // Appends one line to the log panel, as ShownQString shows it, and shows it at once.
     void PerformLog(const std::string& message);
 
     // Step 1, "Przeglądaj": chooses the DRUV folder and lists its config.ini entries.
@@ -121,6 +121,22 @@ class TForm1 : public QWidget {
     // wherever something it reads has changed.
     void UpdateExportButton();
 
+    // Runs one action ("Polącz", "Dalej"), body, with the windows busy for its length
+    // (BusyAction), and nothing while another one runs, whatever its route. A close of the
+    // main window meanwhile asks stop_question. A failure's report adds what left_behind()
+    // says (UTF-8, may be empty), and once the report is answered the log's last line
+    // says that the action failed, and the same. An action the operator stopped ends the
+    // program, as closing the main window does, without a report.
+    template <typename Body, typename LeftBehind>
+    void RunAction(const char* step, const char* stop_question, Body&& body,
+                   LeftBehind&& left_behind);
+    void BeginAction(const char* stop_question);
+    void EndAction() noexcept;
+    // The pulse (pulse.h) of the action that runs; nothing between actions.
+    void Pulse();
+    // The chooser's last choice into the row that EditingRow names.
+    void WriteChoice();
+
     TForm2* Form2 = nullptr;
     Source source_;
     StatusTable statuses_;
@@ -139,6 +155,12 @@ class TForm1 : public QWidget {
     std::optional<ConnectedSection> connected_;
     // Set for the length of "Polącz" and "Dalej".
     std::optional<BusyAction> busy_;
+    // The same, and while the report of its failure shows: no handler runs meanwhile.
+    bool acting_ = false;
+    // The operator answered the last action's question with yes.
+    bool stop_asked_ = false;
+    // The chooser closed during an action: its choice goes into the grid at the action's end.
+    bool choice_waits_ = false;
     // The log's only line so far is empty: the document cannot tell it from no line.
     bool memo_holds_empty_line_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "busy_action.h"
 #include "error_report.h"
 #include "fixed_layout.h"
 #include "fixora_statuses.h"
@@ -83,6 +84,8 @@ TForm2::TForm2(QWidget* main_window) : QWidget(main_window) {
 }
 
 void TForm2::RadioButtonClick(QObject* sender) {
+    // The choice holds still while an action runs; a close then hands it over at its end.
+    if (BusyAction::Running()) return;
     RunHandler(this, [&] {
         const auto* button = qobject_cast<const QRadioButton*>(sender);
         if (!button) return;
@@ -92,6 +95,7 @@ void TForm2::RadioButtonClick(QObject* sender) {
 }
 
 void TForm2::Button1Click(QObject*) {
+    if (BusyAction::Running()) return;
     RunHandler(this, [&] { close(); });
 }
 

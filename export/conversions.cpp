@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 
 #include "local_time.h"
@@ -28,15 +27,14 @@ constexpr std::array<bool, 256> kPlain = [] {
 }();
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
 
-constexpr bool hasZeroByte(std::uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; }
+constexpr bool hasZeroByte(std::uint64_t v) { return ((v - kOnes) & ~v & kHighBits) != 0; }
 
 // True when all eight bytes are in 0x20..0x7F and none is '&', '<' or '>'.
 // Exact (no false answers either way), so a word that fails holds a byte that
 // kPlain rejects or a TAB/LF/CR, which the byte loop then passes over.
 constexpr bool wordIsPlain(std::uint64_t w) {
-    if (((w - 0x20 * kOnes) | w) & kHigh) return false;
+    if (((w - 0x20 * kOnes) | w) & kHighBits) return false;
     return !hasZeroByte(w ^ ('&' * kOnes)) && !hasZeroByte(w ^ ('<' * kOnes)) &&
            !hasZeroByte(w ^ ('>' * kOnes));
 }
@@ -44,9 +42,7 @@ constexpr bool wordIsPlain(std::uint64_t w) {
 // Index of the first byte at or after i that is not plain, or n.
 inline std::size_t skipPlain(const unsigned char* s, std::size_t i, std::size_t n) {
     while (n - i >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s + i, 8);
-        if (!wordIsPlain(w)) break;
+        if (!wordIsPlain(LoadWord(s + i))) break;
         i += 8;
     }
     while (i < n && kPlain[s[i]]) ++i;

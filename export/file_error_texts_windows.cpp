@@ -35,10 +35,14 @@ int ErrnoOf(DWORD error) {
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
             return ENOENT;
+        // The refusals, MayCreateIn's (common/file_access_windows.cpp) among them: a file
+        // server's own permissions, a medium that is not ready or is read-only.
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
         case ERROR_WRITE_PROTECT:
+        case ERROR_NETWORK_ACCESS_DENIED:
+        case ERROR_NOT_READY:
             return EACCES;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
@@ -161,7 +165,8 @@ std::string Cause(unsigned long error) {
 // Controlled Folder Access (Microsoft Defender; Wine has none) refuses a program that
 // is not on its list any change in the folders it protects, and the refused call fails
 // with plain access denied: only the folder tells it apart from a permission of its own.
-// The Start menu starts this program in Documents, one of them.
+// The zip's program may well be started in one of them; the installer's Start-menu entry
+// starts it in a folder of its own under the profile, which is not.
 std::string CreationCause(unsigned long error, const std::string& path) {
     if (error == ERROR_ACCESS_DENIED &&
         IsProtectedFolder(NativePath(ParentFolder(path)).wstring())) {
@@ -173,7 +178,8 @@ std::string CreationCause(unsigned long error, const std::string& path) {
                "folderów → Dodaj dozwoloną aplikację, plik \"" +
                ProgramPath() +
                "\"; albo uruchom program w folderze innym niż Dokumenty, Pulpit, Obrazy, "
-               "Wideo, Muzyka i Ulubione (" +
+               "Wideo, Muzyka i Ulubione, np. skrótem z menu Start, który uruchamia go w "
+               "folderze \"Fixora Online eksport\" w folderze użytkownika (" +
                kWhereTheFileLands + ")";
     }
     return Cause(error);

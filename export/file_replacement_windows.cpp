@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -38,17 +39,23 @@ void CheckMayReplace(const std::string& path) {
     }
 }
 
-// Whether another program holds the file open without letting it be replaced (Excel, a
-// viewer): it then refuses even an open for deletion that shares everything.
-bool OpenElsewhere(const std::string& path) {
+// Who keeps the earlier file from being replaced, as far as an open for deletion that
+// shares everything tells: another program that holds it without delete sharing (Excel,
+// a viewer) refuses even that open; one that reads it with delete sharing (the search
+// indexer, a sync client, a backup agent) lets it through, yet still blocks the classic
+// rename, which refuses any open target.
+enum class Holder { WithoutDeleteSharing, WithDeleteSharing, Unknown };
+
+Holder HolderOf(const std::string& path) {
     const HANDLE probe = CreateFileW(Wide(path).c_str(), DELETE,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
         CloseHandle(probe);
-        return false;
+        return Holder::WithDeleteSharing;
     }
-    return GetLastError() == ERROR_SHARING_VIOLATION;
+    return GetLastError() == ERROR_SHARING_VIOLATION ? Holder::WithoutDeleteSharing
+                                                     : Holder::Unknown;
 }
 
 bool SetDeleteOnClose(HANDLE handle, bool remove) {
@@ -82,27 +89,66 @@ void PauseFor(DWORD ms, const PulseFunction& pulse) {
     }
 }
 
-// Renames the open file over target (SetFileInformationByHandle, FileRenameInfo with
-// ReplaceIfExists: an absolute path is documented to be taken). The delete-on-close mark
+// FileRenameInfoEx (Windows 10 1607 and later). Debian's MinGW-w64 headers declare it,
+// and the flags, only for _WIN32_WINNT >= 0x0A000002; the values are Microsoft's.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kRenameReplaceIfExists = 0x1;  // FILE_RENAME_FLAG_REPLACE_IF_EXISTS
+constexpr DWORD kRenamePosixSemantics = 0x2;   // FILE_RENAME_FLAG_POSIX_SEMANTICS
+
+// FILE_RENAME_INFO as FileRenameInfoEx reads it: a DWORD of flags where FileRenameInfo
+// reads the BOOLEAN ReplaceIfExists (with zeros beside it, the flag 0x1 is TRUE to it).
+struct RenameInfo {
+    DWORD flags;
+    HANDLE root_directory;
+    DWORD name_bytes;
+    WCHAR name[1];
+};
+static_assert(offsetof(RenameInfo, root_directory) == offsetof(FILE_RENAME_INFO, RootDirectory) &&
+              offsetof(RenameInfo, name_bytes) == offsetof(FILE_RENAME_INFO, FileNameLength) &&
+              offsetof(RenameInfo, name) == offsetof(FILE_RENAME_INFO, FileName));
+
+// A volume that does not take FileRenameInfoEx or its POSIX semantics (FAT32, exFAT,
+// some network shares, Windows before 10 1607; Wine too) refuses it with one of these.
+bool PosixRenameRefused(DWORD error) {
+    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+           error == ERROR_INVALID_FUNCTION;
+}
+
+// One rename of the open file over the name in info. With POSIX semantics the earlier
+// file is replaced even while others read it with delete sharing (they keep reading the
+// earlier version); where the volume refuses them, posix turns false and the classic
+// rename is used from then on.
+bool RenameOnce(HANDLE handle, std::vector<unsigned char>& info, bool& posix) {
+    auto* rename = reinterpret_cast<RenameInfo*>(info.data());
+    const DWORD size = static_cast<DWORD>(info.size());
+    if (posix) {
+        rename->flags = kRenameReplaceIfExists | kRenamePosixSemantics;
+        if (SetFileInformationByHandle(handle, kFileRenameInfoEx, info.data(), size)) return true;
+        if (!PosixRenameRefused(GetLastError())) return false;
+        posix = false;
+    }
+    rename->flags = TRUE;  // ReplaceIfExists
+    return SetFileInformationByHandle(handle, FileRenameInfo, info.data(), size) != 0;
+}
+
+// Renames the open file over target (SetFileInformationByHandle, FileRenameInfoEx or
+// FileRenameInfo replacing: an absolute path is documented to be taken). The delete-on-close mark
 // is off only for each attempt, so that a kill while another program holds the target
 // still leaves no temporary file. ERROR_SUCCESS, or the last attempt's error. A pulse
 // that throws in a pause leaves the mark on.
 DWORD RenameOver(HANDLE handle, const std::wstring& target, const PulseFunction& pulse) {
     const std::size_t name_bytes = target.size() * sizeof(wchar_t);
-    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->ReplaceIfExists = TRUE;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(name_bytes);
-    std::memcpy(rename->FileName, target.data(), name_bytes);
+    std::vector<unsigned char> buffer(sizeof(RenameInfo) + name_bytes);
+    auto* rename = reinterpret_cast<RenameInfo*>(buffer.data());
+    rename->root_directory = nullptr;
+    rename->name_bytes = static_cast<DWORD>(name_bytes);
+    std::memcpy(rename->name, target.data(), name_bytes);
+    bool posix = true;
     const ULONGLONG until = GetTickCount64() + kRetryForMs;
     DWORD pause_ms = 10;
     for (;;) {
         if (!SetDeleteOnClose(handle, false)) return GetLastError();
-        if (SetFileInformationByHandle(handle, FileRenameInfo, rename,
-                                       static_cast<DWORD>(buffer.size()))) {
-            return ERROR_SUCCESS;
-        }
+        if (RenameOnce(handle, buffer, posix)) return ERROR_SUCCESS;
         const DWORD error = GetLastError();
         // Should even this fail, the caller deletes the file by its name.
         SetDeleteOnClose(handle, true);
@@ -238,8 +284,15 @@ void FileReplacement::TakeName(const PulseFunction& pulse) {
             throw FileError(replacement_texts::CannotReplace(file.path, EISDIR));
         }
         // "Brak dostępu" would send the operator looking at permissions.
-        if (MayPassSoon(error) && OpenElsewhere(file.path)) {
-            throw FileError(replacement_texts::OpenInAnotherProgram(file.path));
+        if (MayPassSoon(error)) {
+            switch (HolderOf(file.path)) {
+                case Holder::WithoutDeleteSharing:
+                    throw FileError(replacement_texts::OpenInAnotherProgram(file.path));
+                case Holder::WithDeleteSharing:
+                    throw FileError(replacement_texts::ReadByAnotherProgram(file.path));
+                case Holder::Unknown:
+                    break;
+            }
         }
         throw FileError(replacement_texts::CannotReplace(file.path, Cause(error)));
     }

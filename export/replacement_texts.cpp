@@ -80,6 +80,12 @@ std::string OpenInAnotherProgram(const std::string& path) {
            "ponownie";
 }
 
+std::string ReadByAnotherProgram(const std::string& path) {
+    return "Nie można zastąpić pliku " + Quoted(path) +
+           ": czyta go teraz inny program (na przykład wyszukiwanie systemu Windows, OneDrive "
+           "albo kopia zapasowa). Poczekaj chwilę i naciśnij \"Dalej\" ponownie";
+}
+
 std::string TemporarySwapped(const std::string& path, const std::string& temporary) {
     return "Nie można zastąpić pliku " + Quoted(path) + ": plik tymczasowy " + Quoted(temporary) +
            " podmienił inny program (" + std::to_string(EEXIST) + ")";

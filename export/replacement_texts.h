@@ -26,6 +26,9 @@ std::string CannotReplace(const std::string& path, const std::string& cause);
 std::string CannotSync(const std::string& path, const std::string& cause);
 // The earlier file is held open by another program that does not share it.
 std::string OpenInAnotherProgram(const std::string& path);
+// The earlier file is read by another program that shares it (the search indexer, a sync
+// client, a backup agent) where the volume cannot replace a file that is open.
+std::string ReadByAnotherProgram(const std::string& path);
 std::string TemporarySwapped(const std::string& path, const std::string& temporary);
 
 }  // namespace fixora::replacement_texts

@@ -9,7 +9,6 @@
 #include "quote_briefly.h"
 #include "setting_name.h"
 #include "str_to_int32.h"
-#include "utf8.h"
 #include "windows_1250.h"
 
 namespace fixora {
@@ -137,12 +136,12 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(NativePath(path), error);
 }
 
-// DRUV writes config.ini in Windows-1250, so a dbfile with Polish letters is not UTF-8.
-// On Windows every path is UTF-8; elsewhere a folder may really be named with those
-// bytes, and the value then stays as it is.
+// DRUV writes config.ini in Windows-1250, so a dbfile with Polish letters is not UTF-8,
+// or only by chance, in capitals (ReadsAsWindows1250). On Windows every path is UTF-8;
+// elsewhere a folder may really be named with those bytes, and the value then stays as it is.
 std::string DbfilePath(const SourceValues& values) {
     const std::string as_written = JoinPath(values.folder, values.dbfile);
-    if (IsUtf8(values.dbfile)) return as_written;
+    if (!ReadsAsWindows1250(values.dbfile)) return as_written;
     if (SystemTextIsBytes() && PathExists(as_written)) return as_written;
     return JoinPath(values.folder, Windows1250ToUtf8(values.dbfile));
 }

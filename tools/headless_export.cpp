@@ -23,6 +23,7 @@
 #include "file_access.h"
 #include "operator_steps.h"
 #include "product.h"
+#include "shown_text.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "version_option.h"
@@ -38,9 +39,11 @@ constexpr const char* kUsage =
     "Kody wyjścia: 0 plik importu kompletny (lub lista wypisana), 1 błąd, 2 złe argumenty.\n";
 
 // Text for standard output or standard error, in UTF-8: as its bytes where redirected, as
-// UTF-16 into a Windows console, so that a Polish letter shows as itself there too.
+// UTF-16 into a Windows console, so that a Polish letter shows as itself there too. Standard
+// output carries the log, shown already, and the entries as they are given back; standard
+// error is read by a person, and shows what it quotes as the window does.
 bool Out(const std::string& text) { return fixora::WriteText(stdout, text); }
-bool Err(const std::string& text) { return fixora::WriteText(stderr, text); }
+bool Err(const std::string& text) { return fixora::WriteText(stderr, fixora::ShownLines(text)); }
 
 // Standard output carries the log and standard error the error texts, nothing else.
 void KeepOutputClean(QtMsgType type, const QMessageLogContext&, const QString& message) {

@@ -1,6 +1,10 @@
 // The wizard's windows on DRUV's database on the private MariaDB server.
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <memory>
 
@@ -17,18 +21,38 @@ class WizardMysqlTest : public QObject {
 
   private slots:
     void StepsAlongAWholeRun();
+    void StopDuringTheExport();
     void ExportConnectsAgainOnlyWithTheValuesOfTheConnect();
 };
+
+namespace {
+
+// The connection values of the private server's database as a config.ini section.
+std::string ServerConfig(const fixora::test::MariadbServer& server) {
+    return "[db_2]\ndescription=Serwer\ndatabase=" + server.database +
+           "\nengine=MySQL\nhostname=" + server.host + "\nport=" + server.port +
+           "\nusername=" + server.user + "\npassword=" + server.password + "\n";
+}
+
+// A click on button, queued as the system queues the operator's input.
+void PostClick(QWidget* button) {
+    const QPointF centre = QRectF(button->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QApplication::postEvent(
+            button,
+            new QMouseEvent(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    }
+}
+
+}  // namespace
 
 void WizardMysqlTest::StepsAlongAWholeRun() {
     const fixora::test::MariadbServer server = fixora::test::LoadMariadbServer();
     fixora::test::TempDir druv;
     fixora::test::TempDir work;
-    fixora::test::WriteFile(druv / "config.ini",
-                            "[db_2]\ndescription=Serwer\ndatabase=" + server.database +
-                                "\nengine=MySQL\nhostname=" + server.host +
-                                "\nport=" + server.port + "\nusername=" + server.user +
-                                "\npassword=" + server.password + "\n");
+    fixora::test::WriteFile(druv / "config.ini", ServerConfig(server));
     fixora::test::WorkingDirectoryScope in_work(work.path());
     fixora::test::Wizard wizard;
     fixora::TForm1& form = wizard.form();
@@ -54,6 +78,53 @@ void WizardMysqlTest::StepsAlongAWholeRun() {
              QByteArray::fromStdString(fixora::test::ExpectedImport("druv_fixture.expected.xml")));
     QCOMPARE(wizard.VisibleSteps(), QStringLiteral("1234"));
     QVERIFY(form.Button2->isEnabled());
+}
+
+// The operator closes the main window during the export and answers yes: the export ends
+// at its next pulse, the earlier file stays, the window closes without a report, and the
+// server serves the next export whole.
+void WizardMysqlTest::StopDuringTheExport() {
+    const fixora::test::MariadbServer server = fixora::test::LoadMariadbServer();
+    fixora::test::TempDir druv;
+    fixora::test::TempDir work;
+    fixora::test::WriteFile(druv / "config.ini", ServerConfig(server));
+    fixora::test::WorkingDirectoryScope in_work(work.path());
+    const std::string earlier = "<import>earlier</import>\r\n";
+    fixora::test::WriteFile(work / fixora::kImportFileName, earlier);
+    {
+        fixora::test::Wizard wizard;
+        fixora::TForm1& form = wizard.form();
+        wizard.Browse(druv.path());
+        wizard.Choose(0);
+        wizard.Connect();
+        bool asked = false;
+        QObject::connect(&form, &fixora::TForm1::Logged, &form, [&](const QString& line) {
+            if (asked || line != QLatin1String("Klienci...")) return;
+            form.windowHandle()->close();
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() != QLatin1String("StopQuestion")) continue;
+                asked = true;
+                PostClick(window->findChild<QPushButton*>(QStringLiteral("YesButton")));
+            }
+        });
+        wizard.Export();
+        QVERIFY(asked);
+        QCOMPARE(wizard.errors(), QStringList());
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.LastExportComplete());
+        QCOMPARE(wizard.Log(), fixora::test::Lines(fixora::test::Concat(
+                                   fixora::test::ConnectLog("db_2", "Serwer", "MySQL"),
+                                   fixora::test::kExportLog)));
+        QCOMPARE(work.List(), std::vector<std::string>{fixora::kImportFileName});
+        QVERIFY(fixora::test::ReadFile(work / fixora::kImportFileName) == earlier);
+    }
+    fixora::test::Wizard again;
+    again.Browse(druv.path());
+    again.Choose(0);
+    again.Connect();
+    again.Export();
+    QCOMPARE(again.errors(), QStringList());
+    QVERIFY(again.form().LastExportComplete());
 }
 
 // The server drops the connection while the operator works on the grid: "Dalej" connects
@@ -115,7 +186,10 @@ void WizardMysqlTest::ExportConnectsAgainOnlyWithTheValuesOfTheConnect() {
                  "Plik config.ini zmienił się od naciśnięcia \"Polącz\": w sekcji db_2 "
                  "zmieniono klucz password. Naciśnij \"Polącz\" ponownie")),
              qPrintable(wizard.errors().constFirst()));
-    QCOMPARE(wizard.Log(), exported);
+    QCOMPARE(wizard.Log(), QStringList(exported)
+                               << QString::fromStdString(fixora::test::ExportFailedLine(
+                                      "Nowy plik importu nie powstał. W folderze \"" + work.path() +
+                                      "\" nie ma wcześniejszego pliku fixora-online-import.xml.")));
     QVERIFY(!std::filesystem::exists(fixora::test::NativePath(work / fixora::kImportFileName)));
     QVERIFY(!wizard.form().LastExportComplete());
 }

@@ -56,6 +56,16 @@ const QString kReady = QString::fromStdString(fixora::test::kReadyLine);
 const QString kNotYetSupported = QStringLiteral(
     "Blad: nie wspieramy jeszcze bazy tego typu, proszę kontaktowac sie z pomoc@fixora.online");
 
+const QString kConnectFailed = QString::fromStdString(fixora::test::kConnectFailedLine);
+
+QString ExportFailed(const QString& kept) {
+    return QString::fromStdString(fixora::test::ExportFailedLine(kept.toStdString()));
+}
+
+// Stands in a table of expected lines for the log's last line of a failed "Dalej" whose
+// case has no earlier file in its working folder.
+const QString kFailedExportInWork = QStringLiteral("<the failed export's line>");
+
 QString Unsupported(const QString& engine) {
     return QStringLiteral(
                "Blad: nie wspieramy bazy tego typu \"%1\" , proszę kontaktowac sie z "
@@ -208,7 +218,6 @@ class WizardTest : public QObject {
     void InputDuringTheExportIsDropped_data();
     void InputDuringTheExportIsDropped();
     void WindowRepaintsDuringTheExport();
-    void CloseDuringTheExportIsIgnored();
     void FailedExportSaysWhatWasKept_data();
     void FailedExportSaysWhatWasKept();
 
@@ -465,12 +474,14 @@ void WizardTest::FailureHandling_data() {
     const QStringList shop_connected = ConnectLog("db_0", "Sklep", "SQLite") << kReady;
     const QStringList out_of_bounds = {"Out of bounds."};
 
-    QTest::newRow("nothing chosen") << QStringList{"browse shop", "connect"} << QStringList()
-                                    << out_of_bounds << false << 1 << 5;
-    QTest::newRow("only typed text") << QStringList{"browse shop", "type Sklep", "connect"}
-                                     << QStringList() << out_of_bounds << false << 1 << 5;
+    QTest::newRow("nothing chosen")
+        << QStringList{"browse shop", "connect"} << QStringList{kConnectFailed} << out_of_bounds
+        << false << 1 << 5;
+    QTest::newRow("only typed text")
+        << QStringList{"browse shop", "type Sklep", "connect"} << QStringList{kConnectFailed}
+        << out_of_bounds << false << 1 << 5;
     QTest::newRow("typed text after a pick")
-        << QStringList{"browse shop", "pick 0", "type x", "connect"} << QStringList()
+        << QStringList{"browse shop", "pick 0", "type x", "connect"} << QStringList{kConnectFailed}
         << out_of_bounds << false << 1 << 5;
     QTest::newRow("entry from an earlier folder")
         << QStringList{"browse shop", "pick 0", "browse other", "connect"}
@@ -493,11 +504,11 @@ void WizardTest::FailureHandling_data() {
         << false << 1 << 5;
     QTest::newRow("missing status table")
         << QStringList{"browse shop", "pick 3", "connect"}
-        << (ConnectLog("db_3", "Bez statusów", "SQLite") << kReady)
+        << (ConnectLog("db_3", "Bez statusów", "SQLite") << kReady << kConnectFailed)
         << QStringList{"no such table: statusesconf"} << false << 0 << 5;
     QTest::newRow("failed connect after a good one")
         << QStringList{"browse shop", "pick 0", "connect", "pick 4", "connect"}
-        << (shop_connected + ConnectLog("db_4", "Zły port", "MySQL"))
+        << (shop_connected + ConnectLog("db_4", "Zły port", "MySQL") << kConnectFailed)
         << QStringList{"\"abc\" nie jest poprawną liczbą całkowitą"} << false << 6 << 5;
     // "Dalej" is disabled once the chosen entry is not the connected one: no click gets through.
     QTest::newRow("export with nothing chosen")
@@ -522,20 +533,21 @@ void WizardTest::FailureHandling_data() {
         " Naciśnij \"Polącz\" ponownie: tabela statusów z kroku 3 może nie pasować do bazy, "
         "którą plik wskazuje teraz.\n\nNowy plik importu nie powstał.");
     const QStringList connected = {"browse two", "pick 0", "connect"};
+    const QStringList export_failed = QStringList(shop_connected) << kFailedExportInWork;
     QTest::newRow("export after the section's file changed")
-        << connected + QStringList{"change two dbfile", "export"} << shop_connected
+        << connected + QStringList{"change two dbfile", "export"} << export_failed
         << QStringList{changed + "w sekcji db_0 zmieniono klucz dbfile." + again} << true << 6 << 5;
     QTest::newRow("export after the entry moved to another section")
-        << connected + QStringList{"move two", "export"} << shop_connected
+        << connected + QStringList{"move two", "export"} << export_failed
         << QStringList{changed + "wybrany wpis wskazuje teraz sekcję db_5 zamiast db_0." + again}
         << true << 6 << 5;
     QTest::newRow("export after the section's engine changed")
-        << connected + QStringList{"change two engine", "export"} << shop_connected
+        << connected + QStringList{"change two engine", "export"} << export_failed
         << QStringList{changed + "w sekcji db_0 zmieniono klucze engine, dbfile." + again} << true
         << 6 << 5;
     QTest::newRow("MySQL server refuses")
         << QStringList{"browse two", "pick 4", "connect"}
-        << ConnectLog("db_4", "Nikt nie słucha", "MySQL")
+        << (ConnectLog("db_4", "Nikt nie słucha", "MySQL") << kConnectFailed)
         << QStringList{"i czy port w sekcji db_4 pliku config.ini jest właściwy (Can't connect to"}
         << false << 1 << 5;
 }
@@ -550,6 +562,7 @@ void WizardTest::FailureHandling() {
 
     for (const QString& step : steps) Run(step);
 
+    log.replaceInStrings(kFailedExportInWork, ExportFailed(NoEarlierFile(work_->path())));
     QCOMPARE(wizard_->Log(), log);
     QCOMPARE(wizard_->errors().size(), errors.size());
     for (qsizetype i = 0; i < errors.size(); ++i) {
@@ -648,6 +661,10 @@ void WizardTest::DisplayText_data() {
     // One invalid byte makes the whole text Windows-1250, the UTF-8 pair included.
     QTest::newRow("mixed") << QByteArray("\xc5\x82 \xb3") << QStringLiteral("Ĺ‚ ł");
     QTest::newRow("undefined byte") << QByteArray("a\x81") << QStringLiteral("a\uFFFD");
+    // Capitals whose bytes are UTF-8 by chance ("SOKӣ").
+    QTest::newRow("windows-1250 capitals") << QByteArray("SOK\xd3\xa3") << QStringLiteral("SOKÓŁ");
+    QTest::newRow("controls") << QByteArray("a\x1b[2J\xc2\x9b\xe2\x80\xae")
+                              << QStringLiteral("a\\x1b[2J\\xc2\\x9b\\xe2\\x80\\xae");
     QTest::newRow("byte order mark kept")
         << QByteArray("\xef\xbb\xbfx") << QStringLiteral("\uFEFFx");
 }
@@ -705,6 +722,7 @@ void WizardTest::ErrorReportIsAModalMessageBox() {
     QString title;
     QString text;
     bool modal = false;
+    QStringList log_while_shown;
     // Ends with the case, so an answer still waiting for a box cannot outlive it.
     QObject waiting;
     std::function<void()> answer = [&] {
@@ -713,6 +731,7 @@ void WizardTest::ErrorReportIsAModalMessageBox() {
         title = box->windowTitle();
         text = box->text();
         modal = box->isModal();
+        log_while_shown = wizard_->Log();
         box->findChild<QPushButton*>(QStringLiteral("ContinueButton"))->click();
     };
     QTimer::singleShot(0, &waiting, answer);
@@ -726,7 +745,9 @@ void WizardTest::ErrorReportIsAModalMessageBox() {
     QVERIFY(modal);
     // Continuing abandons the action only: the window goes on.
     QVERIFY(wizard_->form().isVisible());
-    QCOMPARE(wizard_->Log(), QStringList());
+    // The failed action's line follows once the report is answered.
+    QCOMPARE(log_while_shown, QStringList());
+    QCOMPARE(wizard_->Log(), QStringList{kConnectFailed});
     QCOMPARE(wizard_->VisibleSteps(), QStringLiteral("1234"));
 }
 
@@ -1053,6 +1074,11 @@ void WizardTest::LogLineStaysOneLine_data() {
                "d\xe2\x80\xa9"
                "e")
         << QStringLiteral("a\\xc2\\x9b2Jb\\xc2\\x85c\\xe2\\x80\\xa8d\\xe2\\x80\\xa9e");
+    QTest::newRow("bidirectional controls") << QByteArray(
+                                                   "a\xe2\x80\xae"
+                                                   "b\xe2\x81\xa6"
+                                                   "c")
+                                            << QStringLiteral("a\\xe2\\x80\\xaeb\\xe2\\x81\\xa6c");
     QTest::newRow("not UTF-8") << QByteArray("Wersja bazy:2\xb3\xff")
                                << QStringLiteral("Wersja bazy:2\\xb3\\xff");
     QTest::newRow("Polish letters and emoji")
@@ -1103,7 +1129,11 @@ void WizardTest::OutOfMemorySaysWhichStep() {
     if (steps.contains(QStringLiteral("export")))
         error += QStringLiteral("\n\n") + NoEarlierFile(work_->path());
     QCOMPARE(wizard_->errors(), QStringList{error});
-    QCOMPARE(wizard_->Log().constLast(), failingLine);
+    const QString failed = steps.contains(QStringLiteral("export"))
+                               ? ExportFailed(NoEarlierFile(work_->path()))
+                               : kConnectFailed;
+    const QStringList log = wizard_->Log();
+    QCOMPARE(log.mid(log.size() - 2), (QStringList{failingLine, failed}));
     QVERIFY(!form.LastExportComplete());
     // The window goes on; no import file, not even a part of one.
     QVERIFY(form.isVisible());
@@ -1184,39 +1214,6 @@ void WizardTest::WindowRepaintsDuringTheExport() {
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
-// Closing the main window, or the status chooser, while the export runs does nothing: the
-// export ends, both windows stay, and no choice reaches the grid in the middle of it.
-void WizardTest::CloseDuringTheExportIsIgnored() {
-    fixora::TForm1& form = wizard_->form();
-    fixora::TForm2& chooser = wizard_->chooser();
-    wizard_->Browse(shop_->path());
-    wizard_->Choose(0);
-    wizard_->Connect();
-    wizard_->ClickRow(2);
-    wizard_->DoubleClickRow(2);
-    QTest::mouseClick(chooser.RadioButton3, Qt::LeftButton, {},
-                      QPoint(8, chooser.RadioButton3->height() / 2));
-    QVERIFY(chooser.isVisible());
-    QObject::connect(&form, &fixora::TForm1::Logged, &form, [&](const QString& line) {
-        if (line != QLatin1String("Klienci...")) return;
-        chooser.windowHandle()->close();
-        form.windowHandle()->close();
-    });
-    wizard_->Export();
-    QCoreApplication::processEvents();
-    QCOMPARE(wizard_->errors(), QStringList());
-    QVERIFY(form.isVisible());
-    QVERIFY(chooser.isVisible());
-    QVERIFY(form.LastExportComplete());
-    QCOMPARE(wizard_->Log().constLast(), ClosingLine(work_->path()));
-    // The export mapped DRUV status 1 as proposed; the choice waits for the chooser's close.
-    QVERIFY(FileBytes(*work_ / fixora::kImportFileName).contains(Order57WithStatus("60")));
-    QCOMPARE(wizard_->Cell(3, 2), QStringLiteral("60"));
-    chooser.windowHandle()->close();
-    QVERIFY(!chooser.isVisible());
-    QCOMPARE(wizard_->Cell(3, 2), QStringLiteral("35"));
-}
-
 void WizardTest::FailedExportSaysWhatWasKept_data() {
     QTest::addColumn<bool>("earlierExport");
     // "database": DRUV's orders table gone; "file": the earlier file write-protected.
@@ -1287,15 +1284,16 @@ void WizardTest::FailedExportSaysWhatWasKept() {
                                             QString::fromStdString(druv / "druv.db")) +
                          kept);
     QVERIFY(!wizard_->form().LastExportComplete());
-    // Said in the report, not in the log.
-    QVERIFY(!wizard_->Log().constLast().contains(QStringLiteral("Nowy plik importu")));
-    // A file error's cause is the log's last line, in its own words, before the report.
-    const QString last_line = wizard_->Log().constLast();
+    // Said in the report, and once it is answered in the log's last line.
+    const QStringList log = wizard_->Log();
+    QCOMPARE(log.constLast(), ExportFailed(kept));
+    // A file error's cause is the line before, in its own words, written before the report.
+    const QString before_last = log.at(log.size() - 2);
     const QString file_error_line = QStringLiteral(
         "File handling error occurred. Details: EInOutError/Nie można zastąpić pliku \"%1\"");
-    QVERIFY2(last_line.startsWith(file_error_line.arg(QString::fromStdString(earlier))) ==
+    QVERIFY2(before_last.startsWith(file_error_line.arg(QString::fromStdString(earlier))) ==
                  (fault == QLatin1String("file")),
-             qPrintable(last_line));
+             qPrintable(before_last));
     if (earlierExport) {
         QCOMPARE(FileBytes(earlier), before);
     } else {

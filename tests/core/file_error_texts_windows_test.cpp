@@ -38,6 +38,9 @@ const ErrorText kErrorTexts[] = {
      "folder leży na udziale sieciowym, który nie odpowiada (kod Windows 64)" + kNetworkGone},
     {"BadNetName", 67,
      "folder leży na udziale sieciowym, który nie odpowiada (kod Windows 67)" + kNetworkGone},
+    // What a file server answers to a failure of its own (SMB's unexpected network error).
+    {"UnexpectedNetworkError", 59,
+     "folder leży na udziale sieciowym, który nie odpowiada (kod Windows 59)" + kNetworkGone},
     {"BadNetpath", 53,
      "folder leży na udziale sieciowym, który nie odpowiada (kod Windows 53)" + kNetworkGone},
     {"NetworkUnreachable", 1231,
@@ -66,7 +69,12 @@ const ErrorText kErrorTexts[] = {
          kCloudRefused},
     // Among the cloud files' codes, but not one: ERROR_GDI_HANDLE_LEAK.
     {"GdiHandleLeak", 373, "Input/output error"},
+    // The refusals that MayCreateIn counts as no: the share's permissions, a medium that is
+    // not ready or write-protected.
     {"AccessDenied", ERROR_ACCESS_DENIED, "Brak dostępu (Permission denied)"},
+    {"NetworkAccessDenied", 65, "Brak dostępu (Permission denied)"},
+    {"NotReady", 21, "Brak dostępu (Permission denied)"},
+    {"WriteProtect", 19, "Brak dostępu (Permission denied)"},
     {"DiskFull", ERROR_DISK_FULL, "Dysk pełny (No space left on device)"},
 };
 
@@ -111,7 +119,9 @@ std::string ControlledFolderText() {
            "do folderów → Dodaj dozwoloną aplikację, plik \"" +
            ProgramPath() +
            "\"; albo uruchom program w folderze innym niż Dokumenty, Pulpit, Obrazy, Wideo, "
-           "Muzyka i Ulubione (plik importu powstaje w folderze, w którym program uruchomiono)";
+           "Muzyka i Ulubione, np. skrótem z menu Start, który uruchamia go w folderze \"Fixora "
+           "Online eksport\" w folderze użytkownika (plik importu powstaje w folderze, w którym "
+           "program uruchomiono)";
 }
 
 // Creating the import file in a folder, as a known folder (or none) and what follows it.

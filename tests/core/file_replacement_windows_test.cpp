@@ -1,11 +1,13 @@
 // The import file's replacement on Windows: while another program opens the earlier file
 // for a moment without delete sharing, as a virus scanner, the search indexer or a sync
-// client does with a file in a folder that changes; and beside the temporary files that
-// killed runs left.
+// client does with a file in a folder that changes; while one reads it with delete
+// sharing, on volumes that take the POSIX rename and on those that refuse it; and beside
+// the temporary files that killed runs left.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,18 +17,19 @@
 #include "export_run.h"
 #include "file_replacement.h"
 #include "files.h"
+#include "rename_stand_in_windows.h"
 #include "temporary_folder.h"
 
 namespace fixora {
 namespace {
 
-// The earlier file held open without FILE_SHARE_DELETE for hold_ms from now.
+// The earlier file held open (by default without FILE_SHARE_DELETE) for hold_ms from now.
 class EarlierFileHolder {
   public:
-    EarlierFileHolder(const std::string& path, DWORD hold_ms)
-        : handle_(CreateFileW(test::NativePath(path).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    EarlierFileHolder(const std::string& path, DWORD hold_ms,
+                      DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE)
+        : handle_(CreateFileW(test::NativePath(path).c_str(), GENERIC_READ, share, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
         if (handle_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + path);
         release_ = std::thread([this, hold_ms] {
             Sleep(hold_ms);
@@ -84,6 +87,78 @@ INSTANTIATE_TEST_SUITE_P(
                       // Longer than the replacement waits: the file is another program's.
                       HoldCase{"ViewerThatStays", 5000, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kNoDeleteSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// The earlier file on a kind of volume, held for longer than the replacement retries (or
+// not at all), and what becomes of it.
+struct VolumeCase {
+    const char* name;
+    test::PosixRename rename;
+    unsigned long refusal;
+    bool held;
+    DWORD share;
+    const char* outcome;  // none: replaced; else a part of the error
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
+
+const VolumeCase kVolumeCases[] = {
+    {"NtfsWhileTheIndexerReads", test::PosixRename::Taken, 0, true, kShareAll, nullptr},
+    {"NtfsUnheld", test::PosixRename::Taken, 0, false, 0, nullptr},
+    {"NtfsWhileAViewerHoldsIt", test::PosixRename::Taken, 0, true, kNoDeleteSharing,
+     "jest otwarty w innym programie"},
+    // The classic rename where the volume refuses the POSIX one.
+    {"Fat32Unheld", test::PosixRename::Refused, ERROR_INVALID_PARAMETER, false, 0, nullptr},
+    {"ExfatUnheld", test::PosixRename::Refused, ERROR_NOT_SUPPORTED, false, 0, nullptr},
+    {"ShareUnheld", test::PosixRename::Refused, ERROR_INVALID_FUNCTION, false, 0, nullptr},
+    {"Fat32WhileTheIndexerReads", test::PosixRename::Refused, ERROR_INVALID_PARAMETER, true,
+     kShareAll,
+     "czyta go teraz inny program (na przykład wyszukiwanie systemu Windows, OneDrive albo "
+     "kopia zapasowa). Poczekaj chwilę i naciśnij \"Dalej\" ponownie"},
+    {"Fat32WhileAViewerHoldsIt", test::PosixRename::Refused, ERROR_INVALID_PARAMETER, true,
+     kNoDeleteSharing, "jest otwarty w innym programie"},
+    // Wine's own answer, 87, everywhere.
+    {"AsTheSystemAnswers", test::PosixRename::System, 0, false, 0, nullptr},
+};
+
+class VolumeTest : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(VolumeTest, ReplacesWhereTheVolumeCanAndSaysWhoHoldsItWhereNot) {
+    const VolumeCase& row = GetParam();
+    const test::TempDir work;
+    const std::string target = work / kImportFileName;
+    test::WriteFile(target, "earlier");
+    const test::PosixRenameScope volume(row.rename, row.refusal);
+    FileReplacement file(target);
+    file.Write("new", 3);
+    {
+        std::unique_ptr<EarlierFileHolder> holder;
+        if (row.held) holder = std::make_unique<EarlierFileHolder>(target, 3000, row.share);
+        if (row.outcome == nullptr) {
+            EXPECT_NO_THROW(file.Commit());
+        } else {
+            try {
+                file.Commit();
+                ADD_FAILURE() << "replaced a file held open";
+            } catch (const FileError& error) {
+                const std::string text = error.what();
+                EXPECT_NE(text.find(row.outcome), std::string::npos) << text;
+                EXPECT_EQ(text.find("Brak dostępu"), std::string::npos) << text;
+            }
+        }
+    }
+    if (row.rename != test::PosixRename::System) {
+        EXPECT_GE(test::PosixRenameRequests(), 1);
+    }
+    EXPECT_EQ(test::ReadFile(target), row.outcome == nullptr ? "new" : "earlier");
+    // No temporary file left, nor the earlier file's version that the holder kept reading.
+    EXPECT_EQ(work.List(), std::vector<std::string>{kImportFileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, VolumeTest, ::testing::ValuesIn(kVolumeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A run killed between the temporary file's creation and its delete-on-close mark leaves
 // it; a running export's own stays, as does a file that only looks like one.

@@ -182,19 +182,23 @@ TEST(Windows1250CapitalsTest, Utf8TextsStay) {
 
 // DRUV's folder on disk has its Polish name (in UTF-8, as every name on Windows);
 // config.ini names it in Windows-1250.
+// A folder in capitals, whose Windows-1250 name is UTF-8 by chance ("SOKӣ"), too.
 TEST(Windows1250DbfileTest, OpensTheDatabaseOfThePolishFolder) {
-    test::TempDir druv;
-    const std::string folder = druv / "dane łódź";
-    std::filesystem::create_directory(test::NativePath(folder));
-    test::CreateSqliteDatabase(folder + kPathSeparator + "druv.db",
-                               {"druv_schema.sql", "druv_fixture.sql"});
-    Source source;
-    StatusTable statuses;
-    test::ConnectSqlite(source, statuses, druv.path(),
-                        "dane \xb3\xf3"
-                        "d\x9f\\druv.db");
-    EXPECT_TRUE(source.SQLite3Connection1.IsOpen());
-    EXPECT_GT(statuses.RowCount(), 1);
+    for (const auto& [folder_name, dbfile] : {std::pair<std::string, std::string>{"dane łódź",
+                                                                                  "dane \xb3\xf3"
+                                                                                  "d\x9f\\druv.db"},
+                                              {"SOKÓŁ", "SOK\xd3\xa3\\druv.db"}}) {
+        test::TempDir druv;
+        const std::string folder = druv / folder_name;
+        std::filesystem::create_directory(test::NativePath(folder));
+        test::CreateSqliteDatabase(folder + kPathSeparator + "druv.db",
+                                   {"druv_schema.sql", "druv_fixture.sql"});
+        Source source;
+        StatusTable statuses;
+        test::ConnectSqlite(source, statuses, druv.path(), dbfile);
+        EXPECT_TRUE(source.SQLite3Connection1.IsOpen()) << folder_name;
+        EXPECT_GT(statuses.RowCount(), 1) << folder_name;
+    }
 }
 
 }  // namespace

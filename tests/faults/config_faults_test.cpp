@@ -254,7 +254,8 @@ TEST_P(ConfigValueTest, BadValueNamesKeyAndSection) {
     }
     EXPECT_EQ(run.err, error + "\n");
     EXPECT_EQ(run.lines(), (std::vector<std::string>{"Sekcja: db_2", "Polaczenie: Zły",
-                                                     std::string("Typ: ") + value.engine}));
+                                                     std::string("Typ: ") + value.engine,
+                                                     test::kConnectFailedLine}));
     EXPECT_EQ(faults::Snapshot(druv.path()), before);
 }
 

@@ -113,9 +113,11 @@ TEST(DiskFullTest, FullFileSystemStopsCleanlyAndTheNextRunCompletes) {
     EXPECT_EQ(test::ReadFile(seen / "full/status"), "1\n");
     EXPECT_EQ(
         lines_of("full"),
-        test::Concat(test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog),
-                     {kFileErrorPrefix + "Nie można zapisać pliku \"" + cwd + "/" +
-                      kImportFileName + "\": Dysk pełny (No space left on device)"}));
+        test::Concat(
+            test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog),
+            {kFileErrorPrefix + "Nie można zapisać pliku \"" + cwd + "/" + kImportFileName +
+                 "\": Dysk pełny (No space left on device)",
+             test::ExportFailedLine(test::LastParagraph(test::ReadFile(seen / "full/err")))}));
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(seen / "full/files")) {
         left.push_back(entry.path().filename().string());

@@ -145,8 +145,12 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
     std::vector<std::string> expected = test::ConnectLog("db_0", "Sklep", "SQLite");
     if (fault.in_orders) expected = test::Concat(expected, test::kExportLog);
     std::vector<std::string> lines = run.lines();
+    // Last, once the report is answered, the failed action's line.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), test::ExportFailedLine(test::LastParagraph(run.err)));
+    lines.pop_back();
     if (fault.file_error) {
-        // Exactly one file error line, naming the cause, and nothing after it.
+        // Exactly one file error line, naming the cause, before it.
         ASSERT_EQ(lines.size(), expected.size() + 1) << run.out;
         EXPECT_EQ(lines.back().rfind(kFileErrorPrefix, 0), 0u) << lines.back();
         EXPECT_NE(lines.back().find(fault.cause), std::string::npos) << lines.back();
@@ -188,6 +192,9 @@ TEST(ImportFilePlaceTest, FolderAtTheImportFilesPlaceIsKept) {
         faults::RunHeadless(druv.path(), faults::kSqliteEntry, RunOptions{work.path()});
     EXPECT_EQ(run.status, 1) << run.err;
     std::vector<std::string> lines = run.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), test::ExportFailedLine(test::LastParagraph(run.err)));
+    lines.pop_back();
     ASSERT_FALSE(lines.empty());
     const std::string cwd = std::filesystem::canonical(work.path()).string();
     // The system's own text, on Windows as on Linux: not "Brak dostępu", which would send
@@ -266,7 +273,9 @@ TEST(RemovedWorkingFolderTest, ExportGivesOneFileErrorLine) {
     EXPECT_EQ(run.lines(),
               test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"),
                            {kFileErrorPrefix +
-                            "Nie można ustalić bieżącego folderu: No such file or directory"}));
+                                "Nie można ustalić bieżącego folderu: No such file or directory",
+                            // No folder to tell of.
+                            test::ExportFailedLine("")}));
     EXPECT_TRUE(work.List().empty());
 }
 

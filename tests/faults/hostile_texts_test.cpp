@@ -223,6 +223,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "d\xe2\x80\xa9",
                        "Sklep", "a\\xc2\\x9b2Jb\\xc2\\x85c\\xe2\\x80\\xa8d\\xe2\\x80\\xa9",
                        "Sklep"},
+        // A terminal's escape, CSI as a C1 character and a right-to-left override.
+        HostileLogLine{"TerminalControls",
+                       "1\x1b[2J\xc2\x9b"
+                       "2J\xe2\x80\xae"
+                       "3",
+                       "Sklep\xe2\x81\xa6", "1\\x1b[2J\\xc2\\x9b2J\\xe2\\x80\\xae3",
+                       "Sklep\\xe2\\x81\\xa6"},
         // Not UTF-8: read as Windows-1250, as DRUV may have stored it.
         HostileLogLine{"Windows1250", "2.5 pe\xb3na \x9f\xff", "Sklep", "2.5 pełna ź˙", "Sklep"},
         // Kept as they are: the description as Windows-1250 decodes it.
@@ -273,12 +280,14 @@ TEST_P(BadDateMessageTest, QuotesTheValueBriefly) {
     const faults::RunResult run =
         faults::RunHeadless(druv.path(), faults::kSqliteEntry, {work.path()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines(),
-              test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"), test::kExportLog));
-    // The report of a failed export ends with what became of the import file.
+    // The report of a failed export ends with what became of the import file, and so
+    // does the log.
     const std::string none = "Nowy plik importu nie powstał. W folderze \"" +
                              std::filesystem::canonical(work.path()).string() +
                              "\" nie ma wcześniejszego pliku fixora-online-import.xml.";
+    EXPECT_EQ(run.lines(), test::Concat(test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite"),
+                                                     test::kExportLog),
+                                        {test::ExportFailedLine(none)}));
     EXPECT_TRUE(run.err == GetParam().message + "\n\n" + none + "\n") << run.err.substr(0, 400);
 }
 
@@ -291,6 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"12\\x0034\" nie jest poprawną liczbą całkowitą" + kOrder59},
         BadDate{"ControlBytes", "CAST(X'310A1B7F09' AS TEXT)",
                 "\"1\\x0a\\x1b\\x7f\\x09\" nie jest poprawną liczbą całkowitą" + kOrder59},
+        // A terminal's escape, CSI as a C1 character and a right-to-left override.
+        BadDate{"TerminalControls", "CAST(X'311B5B324AC29B32E280AE33' AS TEXT)",
+                "\"1\\x1b[2J\\xc2\\x9b2\\xe2\\x80\\xae3\" nie jest poprawną liczbą całkowitą" +
+                    kOrder59},
         // Not UTF-8: read as Windows-1250, as DRUV may have stored it.
         BadDate{"Windows1250", "CAST(X'31B3FF32' AS TEXT)",
                 "\"1ł˙2\" nie jest poprawną liczbą całkowitą" + kOrder59},

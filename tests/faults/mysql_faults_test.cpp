@@ -191,7 +191,8 @@ TEST_P(MysqlConnectFaultTest, FailsClearly) {
     // A stuck connect would run into the timeout (exit 124).
     const faults::RunResult run = Run(section, GetParam().timeout_seconds);
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Serwer", "MySQL", false));
+    EXPECT_EQ(run.lines(), test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL", false),
+                                        {test::kConnectFailedLine}));
     EXPECT_NE(run.err.find(GetParam().cause), std::string::npos) << run.err;
     ExpectPasswordNowhere(run, section.password);
     ExpectPasswordNowhere(run, server_.password);
@@ -394,7 +395,8 @@ TEST_P(MysqlPlainLoginTest, NeverSendsThePassword) {
     // No answer to the switch: no key request, no password in any form.
     EXPECT_EQ(fake.AfterSwitch(), "");
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Serwer", "MySQL", false));
+    EXPECT_EQ(run.lines(), test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL", false),
+                                        {test::kConnectFailedLine}));
     EXPECT_NE(run.err.find(GetParam().cause), std::string::npos) << run.err;
     ExpectPasswordNowhere(run, section.password);
     ExpectWorkingFolderAsBefore();
@@ -456,16 +458,16 @@ TEST_P(MysqlLockedTableTest, NamesTheTable) {
     EXPECT_EQ(run.status, 1) << run.err;
     const auto progress =
         test::kExportLog.begin() + static_cast<std::ptrdiff_t>(GetParam().sections_logged);
-    EXPECT_EQ(run.lines(), test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL"),
-                                        {test::kExportLog.begin(), progress}));
     const std::string earlier =
         std::filesystem::canonical(work_.path()).string() + kPathSeparator + kImportFileName;
+    const std::string kept = "Nowy plik importu nie powstał. Wcześniejszy plik \"" + earlier +
+                             "\" pozostał bez zmian i zawiera dane eksportu z 17.12.2026 21:05, "
+                             "a nie tej próby.";
+    EXPECT_EQ(run.lines(), test::Concat(test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL"),
+                                                     {test::kExportLog.begin(), progress}),
+                                        {test::ExportFailedLine(kept)}));
     EXPECT_EQ(run.err, "DRUV blokuje tabelę " + std::string(GetParam().table) +
-                           "; spróbuj ponownie za chwilę\n\nNowy plik importu nie powstał. "
-                           "Wcześniejszy plik \"" +
-                           earlier +
-                           "\" pozostał bez zmian i zawiera dane eksportu z 17.12.2026 21:05, "
-                           "a nie tej próby.\n");
+                           "; spróbuj ponownie za chwilę\n\n" + kept + "\n");
     ExpectWorkingFolderAsBefore();
 }
 
@@ -538,7 +540,10 @@ TEST_P(MysqlNarrowResultTest, NamesTheQuery) {
     EXPECT_EQ(run.status, 1) << run.err;
     const std::vector<std::string> connect = test::ConnectLog("db_0", "Serwer", "MySQL");
     EXPECT_EQ(run.lines(),
-              GetParam().in_export ? test::Concat(connect, test::kExportLog) : connect);
+              GetParam().in_export
+                  ? test::Concat(test::Concat(connect, test::kExportLog),
+                                 {test::ExportFailedLine(test::LastParagraph(run.err))})
+                  : test::Concat(connect, {test::kConnectFailedLine}));
     EXPECT_EQ(run.err.rfind("Zapytanie \"" + GetParam().query, 0), 0u) << run.err;
     EXPECT_NE(run.err.find("\" zwróciło inną liczbę kolumn " + GetParam().counts +
                            ", więc wybrana baza nie jest bazą DRUV.Serwis albo zmieniono jej "

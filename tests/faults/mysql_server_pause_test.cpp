@@ -104,8 +104,9 @@ TEST(MysqlServerPauseTest, ServerStopsAnsweringInTheMiddleOfTheOrders) {
     run.out = test::ReadFile(capture / "out");
     run.err = test::ReadFile(capture / "err");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines(),
-              test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL"), test::kExportLog));
+    EXPECT_EQ(run.lines(), test::Concat(test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL"),
+                                                     test::kExportLog),
+                                        {test::ExportFailedLine(test::LastParagraph(run.err))}));
     EXPECT_EQ(run.err.rfind("Serwer MySQL \"" + own.host +
                                 "\" przestał odpowiadać: przez 30 s nie przysłał ani nie "
                                 "przyjął żadnych danych; eksport przerwano (",

@@ -65,8 +65,9 @@ TEST(MysqlServerStopTest, ServerStoppedInTheMiddleOfTheExport) {
 
     EXPECT_EQ(run.status, 1);
     // Every progress line, then nothing: no closing lines.
-    EXPECT_EQ(run.lines(),
-              test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL"), test::kExportLog));
+    EXPECT_EQ(run.lines(), test::Concat(test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL"),
+                                                     test::kExportLog),
+                                        {test::ExportFailedLine(test::LastParagraph(run.err))}));
     // The client library's own text and code.
     EXPECT_TRUE(std::regex_search(run.err, std::regex(R"(: .+ \(\d+\)\n)"))) << run.err;
     EXPECT_EQ(run.err.find(own.password), std::string::npos) << run.err;

@@ -137,7 +137,9 @@ TEST_P(SqliteFaultTest, HeadlessRunnerReportsIt) {
     writer.reset();
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Sklep", "SQLite", GetParam().opens));
+    EXPECT_EQ(run.lines(),
+              test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite", GetParam().opens),
+                           {test::kConnectFailedLine}));
     EXPECT_NE(run.err.find(faults::Native(GetParam().cause)), std::string::npos) << run.err;
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
     EXPECT_EQ(test::ReadFile(work_ / kImportFileName), kEarlierImport);
@@ -460,7 +462,8 @@ TEST_P(SqliteMissingFileTest, FailsAtTheConnectAndCreatesNothing) {
     const faults::RunResult run =
         faults::RunHeadless(druv, faults::kSqliteEntry, RunOptions{work.path()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines(), test::ConnectLog("db_0", "Sklep", "SQLite", false));
+    EXPECT_EQ(run.lines(), test::Concat(test::ConnectLog("db_0", "Sklep", "SQLite", false),
+                                        {test::kConnectFailedLine}));
     EXPECT_NE(run.err.find("\"" + druv + faults::Native("/" + std::string(GetParam().path)) + "\""),
               std::string::npos)
         << run.err;

@@ -118,7 +118,7 @@ const std::string kNoEntryChosen =
 TEST_F(HeadlessTest, EntryNotInTheListIsNoSelection) {
     const CommandResult run = RunHeadless(work_.path(), {druv_.path(), "Za daleko: x"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, test::kConnectFailedLine + "\n");
     EXPECT_EQ(run.err,
               kNoEntryChosen +
                   "Bazy danych w config.ini:\nSklep: druv.db\nSerwer: druv_fixture\nStara: fb\n");
@@ -150,10 +150,12 @@ TEST_F(HeadlessTest, Windows1250EntryAndFolderKeepTheirBytes) {
     const CommandResult run = RunHeadless(work_.path(), {folder, entry});
     EXPECT_TRUE(test::CompleteExport(run, work_.path(), "db_0", "Serwis główny", "SQLite"));
 
-    // The same entry in UTF-8 is not the entry config.ini holds.
+    // The same entry in UTF-8 is not the entry config.ini holds. Standard error, read by a
+    // person, shows the entry's bytes that are not UTF-8 as \xNN.
     const CommandResult utf8 = RunHeadless(work_.path(), {folder, "Serwis główny: druv.db"});
     EXPECT_EQ(utf8.status, 1);
-    EXPECT_EQ(utf8.err, kNoEntryChosen + "Bazy danych w config.ini:\n" + entry + "\n");
+    EXPECT_EQ(utf8.err,
+              kNoEntryChosen + "Bazy danych w config.ini:\nSerwis g\\xb3\\xf3wny: druv.db\n");
 }
 
 // On Windows, where the operator types the entry back in a console, the entry of a

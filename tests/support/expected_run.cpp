@@ -36,6 +36,18 @@ std::vector<std::string> CompleteLog(const std::string& section, const std::stri
                   ClosingLines(working_directory));
 }
 
+std::string ExportFailedLine(const std::string& kept) {
+    const std::string line = "Czynność \"Dalej\" nie powiodła się.";
+    return kept.empty() ? line : line + " " + kept;
+}
+
+std::string LastParagraph(const std::string& report) {
+    std::string text = report;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    const std::size_t paragraph = text.rfind("\n\n");
+    return paragraph == std::string::npos ? text : text.substr(paragraph + 2);
+}
+
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;

@@ -33,6 +33,14 @@ inline const std::vector<std::string> kExportLog = {
     "Dane poczatkowe...", "Wersja bazy:2.5 R&D",       "Pracownicy...",
     "Klienci...",         "Typy sprzetu oraz pola...", "Naprawy sprzetu..."};
 
+// The log's last line after a "Polącz" that failed, once its report is answered.
+inline const std::string kConnectFailedLine = "Czynność \"Polącz\" nie powiodła się.";
+// The same after a "Dalej" that failed: kept is what its report says last, what became of
+// the import file's place (empty when that could not be told).
+std::string ExportFailedLine(const std::string& kept);
+// The last paragraph of a report as the headless runner writes it (its standard error).
+std::string LastParagraph(const std::string& report);
+
 // The connect step's log lines, up to and including the ready line when ready.
 std::vector<std::string> ConnectLog(const std::string& section, const std::string& description,
                                     const std::string& engine, bool ready = true);
