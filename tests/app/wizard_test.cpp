@@ -1221,8 +1221,8 @@ void WizardTest::FailedExportSaysWhatWasKept_data() {
     // The error report before what was kept; {db} stands for the database's path.
     QTest::addColumn<QString>("error");
     const QString file_error = QStringLiteral(
-        "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń "
-        "ją i naciśnij \"Dalej\" ponownie.\n\n");
+        "Nie udało się zapisać pliku importu; przyczyna jest w dzienniku, w wierszu \"File "
+        "handling error occurred…\". Usuń ją i naciśnij \"Dalej\" ponownie.\n\n");
     const QString no_table = QStringLiteral(
         "Zapytanie nie powiodło się: w bazie SQLite \"{db}\" brakuje tabeli albo kolumny bazy "
         "DRUV.Serwis, więc nie jest to baza DRUV.Serwis albo jest pusta. Sprawdź, czy klucz "
