@@ -9,13 +9,16 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "errors.h"
 #include "mysql_tls.h"
-#include "socket_wait.h"
+#include "mysql_wait.h"
 
 namespace fixora {
 namespace {
@@ -27,6 +30,12 @@ constexpr unsigned int kReadWriteTimeoutS = 30;
 // A table that another session holds locked (DRUV saving, a backup) ends the query after
 // this wait instead of the server's default of a year; well below the read timeout.
 constexpr unsigned int kLockWaitS = 5;
+// A server that cannot bound it (before MySQL 5.5) has the statement ended from a second
+// connection at kLockWaitS, made this long into the wait.
+constexpr std::chrono::seconds kKillerAfter{2};
+// The check that the connection still reaches the server, before the export: a server that
+// has dropped it answers at once, one that cannot be reached is given up on soon.
+constexpr unsigned int kPingWaitS = 5;
 constexpr unsigned int kLockWaitTimeout = 1205;        // ER_LOCK_WAIT_TIMEOUT
 constexpr unsigned int kUnknownSystemVariable = 1193;  // ER_UNKNOWN_SYSTEM_VARIABLE
 constexpr unsigned int kDatabaseAccessDenied = 1044;   // ER_DBACCESS_DENIED_ERROR
@@ -44,57 +53,49 @@ constexpr const char* kLoginsWithoutTls = "mysql_native_password,client_ed25519"
 
 using Clock = std::chrono::steady_clock;
 
-// Runs one step of the client library's non-blocking API to its end: waits for what
-// it asks for, but never past deadline. The library's own timeouts restart with every
-// byte that arrives, so a peer that trickles its greeting would hold a blocking
-// connect for ever. Past the deadline the library is told that its wait timed out,
-// and fails the step with its own error. True when the deadline ended the step.
-template <typename Continue>
-bool AwaitWithin(MYSQL* mysql, int status, Clock::time_point deadline, Continue&& resume) {
-    bool late = false;
-    // Past the deadline, a library that goes on waiting is given up on all the same.
-    for (int late_rounds = 0; status != 0 && late_rounds < 100; late_rounds += late ? 1 : 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        int wait_ms = static_cast<int>(std::max<long long>(left, 0));
-        // Whose time the wait counts: the library's own timeout, or what is left of ours.
-        bool library_timeout = false;
-        if (status & MYSQL_WAIT_TIMEOUT) {
-            const int library_ms = static_cast<int>(mysql_get_timeout_value_ms(mysql));
-            library_timeout = library_ms <= wait_ms;
-            wait_ms = std::min(wait_ms, library_ms);
-        }
-        SocketEvents wanted;
-        wanted.readable = status & MYSQL_WAIT_READ;
-        wanted.writable = status & MYSQL_WAIT_WRITE;
-        wanted.urgent = status & MYSQL_WAIT_EXCEPT;
-        SocketEvents found;
-        const SocketWait ended =
-            late ? SocketWait::TimedOut
-                 : WaitForSocket(mysql_get_socket(mysql), wanted, wait_ms, found);
-        // The next round waits for what is left.
-        if (ended == SocketWait::Interrupted) continue;
-        // A system clock coarser than ours can end the wait a moment before the deadline:
-        // that is not yet a timeout for the library, which would fail the step with a lost
-        // connection.
-        if (ended == SocketWait::TimedOut && !late && !library_timeout && Clock::now() < deadline)
-            continue;
-        int events = 0;
-        if (ended == SocketWait::Ready) {
-            // An error or a hang-up ends a wait for either direction: the library's next
-            // step then meets it.
-            if (found.readable || found.broken) events |= MYSQL_WAIT_READ;
-            if (found.writable || found.broken) events |= MYSQL_WAIT_WRITE;
-            if (found.urgent) events |= MYSQL_WAIT_EXCEPT;
-            events &= status;
-        } else {
-            events = MYSQL_WAIT_TIMEOUT;
-            if (Clock::now() >= deadline) late = true;
-        }
-        status = resume(events);
+// One call of the client library's non-blocking API at a time, run to its end within
+// bounds while the window's messages flow (mysql_wait.h). The library's own timeouts
+// restart with every byte that arrives, so a peer that trickles its answer would hold a
+// plain blocking call for ever, and the window with it. A stop that the operator asks for
+// through the pulse gives the call up (the connection is lost with it) and is raised once
+// the library is done.
+class Calls {
+  public:
+    // deadline: of each call; the read and write timeout bounds each wait of one.
+    Calls(MYSQL* mysql, const PulseFunction& pulse,
+          Clock::time_point deadline = Clock::time_point::max())
+        : mysql_(mysql),
+          pulse_(pulse),
+          bounds_{deadline, std::chrono::seconds(kReadWriteTimeoutS)} {}
+
+    // Runs start, then resume until the call has ended; failed: the call's result until then.
+    // A call whose answer is at hand ends in start, which costs no clock reading.
+    template <typename Result, typename Handle, typename... Args>
+    Result Run(int (*start)(Result*, Handle*, Args...), int (*resume)(Result*, Handle*, int),
+               Result failed, Handle* handle, std::type_identity_t<Args>... args) {
+        Result result = failed;
+        ended_ = CallEnd::Done;
+        int status = start(&result, handle, args...);
+        if (status != 0)
+            Finish(status, [&](int events) { return resume(&result, handle, events); });
+        return result;
     }
-    return late;
-}
+    // Waits for a call under way until it ends; past the deadline it is given up (Late).
+    void Finish(int& status, const ResumeCall& resume) {
+        CallbackPulse pulse(pulse_);
+        ended_ = AwaitCall(mysql_, status, resume, bounds_, pulse);
+        if (ended_ == CallEnd::Late) AbandonCall(mysql_, status, resume);
+        pulse.RethrowPending();
+    }
+    // How the last call ended.
+    CallEnd Ended() const { return ended_; }
+
+  private:
+    MYSQL* mysql_;
+    const PulseFunction& pulse_;
+    CallBounds bounds_;
+    CallEnd ended_ = CallEnd::Done;
+};
 
 [[noreturn]] void FailLate(MYSQL* mysql, const std::string& host) {
     throw DatabaseError("Nie można połączyć się z serwerem MySQL \"" + host + "\" w ciągu " +
@@ -114,8 +115,9 @@ unsigned long ServerCapabilities(MYSQL* mysql) {
 // deadline.
 class ConnectSteps {
   public:
-    ConnectSteps(MYSQL* mysql, const std::string& host, Clock::time_point deadline)
-        : mysql_(mysql), host_(host), deadline_(deadline) {}
+    ConnectSteps(MYSQL* mysql, const std::string& host, Clock::time_point deadline,
+                 const PulseFunction& pulse)
+        : mysql_(mysql), host_(host), deadline_(deadline), pulse_(pulse) {}
 
     // Runs one call, its _start and _cont functions, to its end. True when it succeeded
     // (a connection, or 0: the calls that give a number give an error code on failure, not
@@ -125,16 +127,14 @@ class ConnectSteps {
     template <typename Result, typename... Args>
     bool Succeed(int (*start)(Result*, MYSQL*, Args...), int (*resume)(Result*, MYSQL*, int),
                  Result failed, std::type_identity_t<Args>... args) const {
-        Result result = failed;
-        const int status = start(&result, mysql_, args...);
-        const bool late = AwaitWithin(mysql_, status, deadline_,
-                                      [&](int events) { return resume(&result, mysql_, events); });
+        Calls calls(mysql_, pulse_, deadline_);
+        const Result result = calls.Run(start, resume, failed, mysql_, args...);
         if constexpr (std::is_pointer_v<Result>) {
             if (result != nullptr) return true;
         } else {
             if (result == 0) return true;
         }
-        if (late) FailLate(mysql_, host_);
+        if (calls.Ended() == CallEnd::Late) FailLate(mysql_, host_);
         return false;
     }
 
@@ -142,6 +142,7 @@ class ConnectSteps {
     MYSQL* mysql_;
     const std::string& host_;
     Clock::time_point deadline_;
+    const PulseFunction& pulse_;
 };
 
 std::string LibraryError(MYSQL* mysql) {
@@ -157,14 +158,14 @@ std::string LibraryError(MYSQL* mysql) {
     throw DatabaseError(what + " (" + LibraryError(mysql) + ")");
 }
 
-// A call on the connection that failed after started: a connection lost only once the
-// read or write timeout had run out is a server that stopped answering.
-[[noreturn]] void FailTransfer(MYSQL* mysql, const std::string& host, Clock::time_point started,
+// A call on the connection that failed as ended: a connection lost because a wait for the
+// server outlasted the read or write timeout is a server that stopped answering.
+[[noreturn]] void FailTransfer(MYSQL* mysql, const std::string& host, CallEnd ended,
                                const std::string& context) {
     const unsigned int code = mysql_errno(mysql);
     const bool lost = code == CR_SERVER_LOST || code == CR_SERVER_GONE_ERROR ||
                       code == CR_ERR_NET_READ || code == CR_ERR_NET_WRITE;
-    if (lost && Clock::now() - started >= std::chrono::seconds(kReadWriteTimeoutS - 1)) {
+    if (lost && ended == CallEnd::Idle) {
         throw DatabaseError("Serwer MySQL \"" + host + "\" przestał odpowiadać: przez " +
                             std::to_string(kReadWriteTimeoutS) +
                             " s nie przysłał ani nie przyjął żadnych danych; eksport przerwano (" +
@@ -206,6 +207,8 @@ std::vector<std::string> QueryTables(std::string_view sql) {
     return tables;
 }
 
+// For a stored result, whose freeing never waits; an unfinished streamed one (MysqlCursor)
+// would have the rest of its rows read first.
 struct ResultFreer {
     void operator()(MYSQL_RES* result) const noexcept { mysql_free_result(result); }
 };
@@ -234,11 +237,12 @@ bool IsIntegerType(enum_field_types type) {
 }
 
 // Rows are fetched one at a time from the server (mysql_use_result), so memory
-// does not grow with the table.
+// does not grow with the table. pulse and stop are the connection's.
 class MysqlCursor : public Cursor {
   public:
-    MysqlCursor(MYSQL* mysql, const std::string& host, ResultHandle result)
-        : mysql_(mysql), host_(host), result_(std::move(result)) {
+    MysqlCursor(MYSQL* mysql, const std::string& host, ResultHandle result,
+                const PulseFunction& pulse, std::exception_ptr& stop)
+        : mysql_(mysql), host_(host), result_(std::move(result)), pulse_(pulse), stop_(stop) {
         columns_ = static_cast<int>(mysql_num_fields(result_.get()));
         const MYSQL_FIELD* fields = mysql_fetch_fields(result_.get());
         for (int i = 0; i < columns_; ++i) {
@@ -248,15 +252,37 @@ class MysqlCursor : public Cursor {
         digits_.resize(static_cast<std::size_t>(columns_));
     }
 
+    // The rows not read yet still come, and are read and dropped without the window
+    // waiting for them. A stop asked for meanwhile gives them up with the connection, and
+    // the connection's next call raises it.
+    ~MysqlCursor() override {
+        MYSQL_RES* result = result_.release();
+        int status = mysql_free_result_start(result);
+        if (status == 0) return;
+        CallbackPulse pulse(pulse_);
+        AwaitCall(
+            mysql_, status, [result](int events) { return mysql_free_result_cont(result, events); },
+            {Clock::time_point::max(), std::chrono::seconds(kReadWriteTimeoutS)}, pulse);
+        try {
+            pulse.RethrowPending();
+        } catch (...) {
+            stop_ = std::current_exception();
+        }
+    }
+    MysqlCursor(const MysqlCursor&) = delete;
+    MysqlCursor& operator=(const MysqlCursor&) = delete;
+
     int Columns() const override { return columns_; }
 
     bool Next(SourceRow& row) override {
-        const Clock::time_point started = Clock::now();
-        MYSQL_ROW values = mysql_fetch_row(result_.get());
+        // A row already at hand costs no more than the blocking call would.
+        Calls calls(mysql_, pulse_);
+        MYSQL_ROW values = calls.Run(mysql_fetch_row_start, mysql_fetch_row_cont,
+                                     static_cast<MYSQL_ROW>(nullptr), result_.get());
         if (!values) {
             // NULL is either the end or a lost connection: only errno tells.
             if (mysql_errno(mysql_) != 0)
-                FailTransfer(mysql_, host_, started, "Odczyt wiersza nie powiódł się");
+                FailTransfer(mysql_, host_, calls.Ended(), "Odczyt wiersza nie powiódł się");
             return false;
         }
         const unsigned long* lengths = mysql_fetch_lengths(result_.get());
@@ -278,6 +304,8 @@ class MysqlCursor : public Cursor {
     MYSQL* mysql_;
     std::string host_;
     ResultHandle result_;
+    const PulseFunction& pulse_;
+    std::exception_ptr& stop_;
     int columns_ = 0;
     std::vector<bool> integer_columns_;
     std::vector<bool> bit_columns_;
@@ -310,7 +338,7 @@ void MysqlConnection::Open() {
         connected = Connect(mysql.get(), deadline);
     }
     if (!connected) FailConnect(mysql.get());
-    const ConnectSteps steps(mysql.get(), HostName, deadline);
+    const ConnectSteps steps(mysql.get(), HostName, deadline, Pulse());
     // utf8mb4 keeps 4-byte characters such as emoji; older servers only know utf8.
     bool charset_set = false;
     for (const char* charset : {"utf8mb4", "utf8"}) {
@@ -328,12 +356,12 @@ void MysqlConnection::Open() {
         Fail(mysql.get(), "Nie można otworzyć bazy MySQL \"" + DatabaseName + "\"");
     }
     const std::string lock_wait = "SET SESSION lock_wait_timeout=" + std::to_string(kLockWaitS);
-    // A server older than MySQL 5.5 has no such setting: it then waits as it always did.
-    if (!steps.Succeed(mysql_real_query_start, mysql_real_query_cont, 1, lock_wait.data(),
-                       lock_wait.size()) &&
-        mysql_errno(mysql.get()) != kUnknownSystemVariable) {
+    // A server older than MySQL 5.5 has no such setting: its lock waits are bounded here
+    // (EndLockWaitInTime).
+    server_lock_wait_ = steps.Succeed(mysql_real_query_start, mysql_real_query_cont, 1,
+                                      lock_wait.data(), lock_wait.size());
+    if (!server_lock_wait_ && mysql_errno(mysql.get()) != kUnknownSystemVariable)
         Fail(mysql.get(), "Polecenie SQL \"" + lock_wait + "\" nie powiodło się");
-    }
     mysql_ = std::move(mysql);
 }
 
@@ -369,7 +397,7 @@ MysqlHandle MysqlConnection::NewHandle(bool tls, const char* logins) const {
 }
 
 bool MysqlConnection::Connect(MYSQL* mysql, Clock::time_point deadline) const {
-    return ConnectSteps(mysql, HostName, deadline)
+    return ConnectSteps(mysql, HostName, deadline, Pulse())
         .Succeed(mysql_real_connect_start, mysql_real_connect_cont, static_cast<MYSQL*>(nullptr),
                  HostName.c_str(), UserName.c_str(), Password.c_str(), nullptr, Port, nullptr, 0);
 }
@@ -438,44 +466,115 @@ void MysqlConnection::Execute(const std::string& sql) { ExecuteUnless(sql, 0); }
 
 bool MysqlConnection::ExecuteUnless(const std::string& sql, unsigned int refusal) {
     if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
-    const Clock::time_point started = Clock::now();
-    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) == 0) return true;
+    RaisePendingStop();
+    Calls calls(mysql_.get(), Pulse());
+    if (calls.Run(mysql_real_query_start, mysql_real_query_cont, 1, mysql_.get(), sql.data(),
+                  sql.size()) == 0)
+        return true;
     if (refusal != 0 && mysql_errno(mysql_.get()) == refusal) return false;
-    FailTransfer(mysql_.get(), HostName, started, "Polecenie SQL \"" + sql + "\" nie powiodło się");
+    FailTransfer(mysql_.get(), HostName, calls.Ended(),
+                 "Polecenie SQL \"" + sql + "\" nie powiodło się");
 }
 
-bool MysqlConnection::Answers() noexcept {
+bool MysqlConnection::Answers() {
+    if (!mysql_) return false;
+    RaisePendingStop();
     // The library reconnects on its own only when told to (MYSQL_OPT_RECONNECT), which
     // this connection never is.
-    return mysql_ && mysql_ping(mysql_.get()) == 0;
+    Calls calls(mysql_.get(), Pulse(), Clock::now() + std::chrono::seconds(kPingWaitS));
+    return calls.Run(mysql_ping_start, mysql_ping_cont, 1, mysql_.get()) == 0;
 }
 
 bool MysqlConnection::LockForReading(const std::vector<std::string>& tables) {
     if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
+    RaisePendingStop();
     std::string sql = "LOCK TABLES ";
     for (std::size_t i = 0; i < tables.size(); ++i) sql += (i ? ", " : "") + tables[i] + " READ";
-    const Clock::time_point started = Clock::now();
-    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) == 0) return true;
-    const unsigned int code = mysql_errno(mysql_.get());
+    MYSQL* mysql = mysql_.get();
+    int result = 1;
+    int status = mysql_real_query_start(&result, mysql, sql.data(), sql.size());
+    const ResumeCall resume = [&](int events) {
+        return mysql_real_query_cont(&result, mysql, events);
+    };
+    Calls calls(mysql, Pulse());
+    bool bounded_here = false;
+    if (status != 0 && server_lock_wait_) calls.Finish(status, resume);
+    if (status != 0) bounded_here = EndLockWaitInTime(status, resume);
+    if (result == 0) return true;
+    const unsigned int code = mysql_errno(mysql);
     if (code == kDatabaseAccessDenied) return false;
-    if (code == kLockWaitTimeout) FailLockedOf(tables);
-    FailTransfer(mysql_.get(), HostName, started, "Polecenie SQL \"" + sql + "\" nie powiodło się");
+    if (code == kLockWaitTimeout || bounded_here) FailLockedOf(tables);
+    FailTransfer(mysql, HostName, calls.Ended(), "Polecenie SQL \"" + sql + "\" nie powiodło się");
+}
+
+bool MysqlConnection::EndLockWaitInTime(int& status, const ResumeCall& resume) {
+    MYSQL* mysql = mysql_.get();
+    const Clock::time_point started = Clock::now();
+    CallbackPulse pulse(Pulse());
+    // Whichever way this ends, no call stays under way on the connection.
+    struct Abandon {
+        MYSQL* mysql;
+        int& status;
+        const ResumeCall& resume;
+        ~Abandon() { AbandonCall(mysql, status, resume); }
+    } abandon{mysql, status, resume};
+    const auto await = [&](Clock::time_point deadline) {
+        const CallEnd ended = AwaitCall(
+            mysql, status, resume, {deadline, std::chrono::seconds(kReadWriteTimeoutS)}, pulse);
+        pulse.RethrowPending();
+        return ended == CallEnd::Late;
+    };
+    if (!await(started + kKillerAfter)) return false;
+    // Connected while the statement still waits, so that it ends at the bound.
+    std::optional<MysqlConnection> killer;
+    killer.emplace();
+    killer->DatabaseName = DatabaseName;
+    killer->HostName = HostName;
+    killer->Password = Password;
+    killer->UserName = UserName;
+    killer->Port = Port;
+    killer->Section = Section;
+    killer->SetPulse(Pulse());
+    try {
+        killer->Open();
+    } catch (const Error&) {
+        // No second connection: the statement is hung up on, which is all there is left.
+        killer.reset();
+    }
+    if (!await(started + std::chrono::seconds(kLockWaitS))) return false;
+    if (!killer) return true;
+    try {
+        // A user may always end the statements of its own sessions.
+        killer->Execute("KILL QUERY " + std::to_string(mysql_thread_id(mysql)));
+    } catch (const Error&) {
+        return true;
+    }
+    // The server ends the statement at once; it may have got the lock just before.
+    await(Clock::time_point::max());
+    return true;
 }
 
 std::unique_ptr<Cursor> MysqlConnection::Select(const std::string& sql) {
     if (!mysql_) throw DatabaseError("Połączenie MySQL nie jest otwarte");
-    const Clock::time_point started = Clock::now();
-    if (mysql_real_query(mysql_.get(), sql.data(), sql.size()) != 0) {
+    RaisePendingStop();
+    Calls calls(mysql_.get(), Pulse());
+    if (calls.Run(mysql_real_query_start, mysql_real_query_cont, 1, mysql_.get(), sql.data(),
+                  sql.size()) != 0) {
         if (mysql_errno(mysql_.get()) == kLockWaitTimeout) FailLocked(sql);
-        FailTransfer(mysql_.get(), HostName, started, "Zapytanie nie powiodło się");
+        FailTransfer(mysql_.get(), HostName, calls.Ended(), "Zapytanie nie powiodło się");
     }
+    // Reads nothing yet: the rows come with each fetch.
     ResultHandle result(mysql_use_result(mysql_.get()));
     if (!result) {
         if (mysql_errno(mysql_.get()) != 0)
-            FailTransfer(mysql_.get(), HostName, started, "Zapytanie nie powiodło się");
+            FailTransfer(mysql_.get(), HostName, CallEnd::Done, "Zapytanie nie powiodło się");
         throw DatabaseError("Zapytanie nie powiodło się: polecenie nie zwraca wierszy");
     }
-    return std::make_unique<MysqlCursor>(mysql_.get(), HostName, std::move(result));
+    return std::make_unique<MysqlCursor>(mysql_.get(), HostName, std::move(result), Pulse(), stop_);
+}
+
+void MysqlConnection::RaisePendingStop() {
+    if (stop_) std::rethrow_exception(std::exchange(stop_, nullptr));
 }
 
 void MysqlConnection::FailLocked(const std::string& sql) { FailLockedOf(QueryTables(sql)); }
@@ -485,8 +584,12 @@ void MysqlConnection::FailLockedOf(const std::vector<std::string>& read) {
     // the server's open-table list it may see is all there is to ask.
     std::vector<std::string> held;
     const std::string show = "SHOW OPEN TABLES WHERE In_use > 0";
-    if (mysql_real_query(mysql_.get(), show.data(), show.size()) == 0) {
-        const ResultHandle open(mysql_store_result(mysql_.get()));
+    Calls calls(mysql_.get(), Pulse());
+    if (calls.Run(mysql_real_query_start, mysql_real_query_cont, 1, mysql_.get(), show.data(),
+                  show.size()) == 0) {
+        // Stored: its rows are all read here, and reading them further never waits.
+        const ResultHandle open(calls.Run(mysql_store_result_start, mysql_store_result_cont,
+                                          static_cast<MYSQL_RES*>(nullptr), mysql_.get()));
         while (MYSQL_ROW row = open ? mysql_fetch_row(open.get()) : nullptr) {
             if (!row[0] || !row[1] || DatabaseName != row[0]) continue;
             if (std::find(read.begin(), read.end(), row[1]) != read.end()) held.push_back(row[1]);

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "connection.h"
+#include "mysql_wait.h"
 
 typedef struct st_mysql MYSQL;
 
@@ -47,8 +49,9 @@ class MysqlConnection : public Connection {
     // then works around. Any other failure throws.
     bool ExecuteUnless(const std::string& sql, unsigned int refusal);
     // The connection still reaches the server (it may have closed it after its wait_timeout,
-    // or restarted). Asks nothing else and never connects again by itself.
-    bool Answers() noexcept;
+    // or restarted), as the server answers within a few seconds. Asks nothing else and
+    // never connects again by itself.
+    bool Answers();
     // LOCK TABLES ... READ of tables, until UNLOCK TABLES; false when the user may not lock
     // them. A table that another session holds past the lock wait fails as DRUV's lock.
     bool LockForReading(const std::vector<std::string>& tables);
@@ -63,9 +66,17 @@ class MysqlConnection : public Connection {
     // The query waited for a table lock past the session's lock wait: names the table.
     [[noreturn]] void FailLocked(const std::string& sql);
     [[noreturn]] void FailLockedOf(const std::vector<std::string>& read);
+    // Waits for LOCK TABLES (its call under way, status and resume) on a server that does
+    // not bound the wait itself; true when the bound ended it.
+    bool EndLockWaitInTime(int& status, const ResumeCall& resume);
+    // A stop that came while a result was let go of (MysqlCursor) is raised by the next call.
+    void RaisePendingStop();
 
     MysqlHandle mysql_;
     std::string charset_;
+    // The server bounds a wait for a table lock itself (lock_wait_timeout, MySQL 5.5 on).
+    bool server_lock_wait_ = true;
+    std::exception_ptr stop_;
 };
 
 }  // namespace fixora

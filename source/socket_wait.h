@@ -29,4 +29,9 @@ enum class SocketWait {
 SocketWait WaitForSocket(my_socket socket, const SocketEvents& wanted, int wait_ms,
                          SocketEvents& found);
 
+// Shuts the socket down both ways without closing it, so that the client library's next
+// read or write on it fails at once; the library still closes it. Nothing happens to a
+// socket that is already closed.
+void ShutDownSocket(my_socket socket) noexcept;
+
 }  // namespace fixora

@@ -1,6 +1,7 @@
 #ifndef _WIN32
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <cerrno>
 
@@ -23,6 +24,10 @@ SocketWait WaitForSocket(my_socket socket, const SocketEvents& wanted, int wait_
     found.urgent = entry.revents & POLLPRI;
     found.broken = entry.revents & (POLLERR | POLLHUP);
     return SocketWait::Ready;
+}
+
+void ShutDownSocket(my_socket socket) noexcept {
+    if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
 }
 
 }  // namespace fixora

@@ -42,6 +42,12 @@ SocketWait WaitForSocket(my_socket socket, const SocketEvents& wanted, int wait_
     return SocketWait::Ready;
 }
 
+// A socket shut down with SD_BOTH fails every later recv and send (WSAESHUTDOWN), which is
+// what the library's next step then meets.
+void ShutDownSocket(my_socket socket) noexcept {
+    if (socket != INVALID_SOCKET) ::shutdown(socket, SD_BOTH);
+}
+
 }  // namespace fixora
 
 #endif

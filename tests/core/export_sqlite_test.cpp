@@ -1,6 +1,7 @@
 // The whole export from an SQLite DRUV database, and what a failure leaves behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -51,6 +52,23 @@ TEST_F(SqliteExportTest, WritesTheExpectedFileAndLog) {
               test::ExpectedImport("druv_fixture.expected.xml"));
     EXPECT_EQ(log_.lines, test::kExportLog);
     EXPECT_EQ(work_.List(), std::vector<std::string>{kImportFileName});
+    ExpectDatabaseWritable();
+}
+
+// A file error reaches the caller as a FileError, and the export logs nothing of it: the
+// window alone shows it. A folder at the import file's place stops the replacement.
+TEST_F(SqliteExportTest, FileErrorIsThrownNotLogged) {
+    std::filesystem::create_directory(test::NativePath(work_ / kImportFileName));
+    try {
+        test::Export(source_, statuses_, work_.path(), log_.function());
+        FAIL() << "the export should fail";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(kImportFileName), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(log_.lines, test::kExportLog);
+    EXPECT_FALSE(source_.SQLTransaction1.Active());
+    EXPECT_TRUE(std::filesystem::is_directory(test::NativePath(work_ / kImportFileName)));
     ExpectDatabaseWritable();
 }
 

@@ -144,11 +144,13 @@ void ServerStandIn::Relay(Socket client) {
             const long got = Receive(client, buffer, sizeof buffer);
             if (got <= 0) break;
             from_client.append(buffer, static_cast<std::size_t>(got));
-            if (!FromClient(from_client, client, server, logged_in)) break;
+            // Asked after the read: nothing that came once Stall() returned goes on.
+            if (!stalled_ && !FromClient(from_client, client, server, logged_in)) break;
         }
         if (Readable(server, 2)) {
             const long got = Receive(server, buffer, sizeof buffer);
             if (got <= 0) break;
+            if (stalled_) continue;
             if (greeted) {
                 if (!SendAll(client, std::string(buffer, static_cast<std::size_t>(got)))) break;
                 continue;

@@ -47,6 +47,9 @@ class ServerStandIn {
     std::vector<std::string> Statements() const;
     // The connections it has accepted so far.
     int Connections() const { return connections_; }
+    // From now on it passes nothing on, either way, and answers nothing: a server that
+    // stopped answering (its connections and new ones stay open).
+    void Stall() { stalled_ = true; }
 
   private:
     void Accept();
@@ -61,6 +64,7 @@ class ServerStandIn {
     mutable std::mutex mutex_;
     std::vector<std::string> statements_;
     std::atomic<int> connections_{0};
+    std::atomic<bool> stalled_{false};
     std::atomic<bool> stop_{false};
     std::vector<std::thread> relays_;
     std::thread acceptor_;

@@ -174,30 +174,8 @@ class MysqlMyisamTest : public MysqlExportTest, public ::testing::WithParamInter
   protected:
     static constexpr const char* kCopy = "druv_myisam";
 
-    void SetUp() override {
-        std::string sql = std::string("drop database if exists ") + kCopy + "; create database " +
-                          kCopy + " character set utf8mb4;";
-        for (const char* table : {"statusesconf", "version", "users", "clients", "typesconf",
-                                  "fieldsconf", "hardware", "repairs"}) {
-            const std::string to = std::string(kCopy) + "." + table;
-            const std::string from = server_.database + "." + table;
-            sql += "create table " + to + " like " + from + "; alter table " + to +
-                   " engine = MyISAM; insert into " + to + " select * from " + from + ";";
-        }
-        if (GetParam().may_lock) sql += Grants("grant");
-        test::ExecuteMariadbAdmin(server_, sql);
-    }
-    void TearDown() override {
-        test::ExecuteMariadbAdmin(server_, (GetParam().may_lock ? Grants("revoke") : "") +
-                                               "drop database if exists " + kCopy + ";");
-    }
-    std::string Grants(const std::string& verb) const {
-        std::string sql;
-        for (const char* host : {"127.0.0.1", "localhost"})
-            sql += verb + " lock tables on " + kCopy + ".* " + (verb == "grant" ? "to" : "from") +
-                   " '" + server_.user + "'@'" + host + "';";
-        return sql;
-    }
+    void SetUp() override { test::CreateMyisamCopy(server_, kCopy, GetParam().may_lock); }
+    void TearDown() override { test::DropMyisamCopy(server_, kCopy); }
     // A save of the administrator that waits for a table lock.
     bool SaveWaits() const {
         return test::QueryMariadbAdmin(

@@ -98,4 +98,40 @@ SourceValues ReaderValues(const MariadbServer& server) {
     return values;
 }
 
+namespace {
+
+std::string LockGrants(const MariadbServer& server, const std::string& name,
+                       const std::string& verb) {
+    std::string sql;
+    for (const char* host : {"127.0.0.1", "localhost"})
+        sql += verb + " lock tables on " + name + ".* " + (verb == "grant" ? "to" : "from") + " '" +
+               server.user + "'@'" + host + "';";
+    return sql;
+}
+
+}  // namespace
+
+void CreateMyisamCopy(const MariadbServer& server, const std::string& name, bool may_lock) {
+    std::string sql =
+        "drop database if exists " + name + "; create database " + name + " character set utf8mb4;";
+    for (const char* table : {"statusesconf", "version", "users", "clients", "typesconf",
+                              "fieldsconf", "hardware", "repairs"}) {
+        const std::string to = name + "." + table;
+        const std::string from = server.database + "." + table;
+        sql += "create table " + to + " like " + from + "; alter table " + to +
+               " engine = MyISAM; insert into " + to + " select * from " + from + ";";
+    }
+    if (may_lock) sql += LockGrants(server, name, "grant");
+    ExecuteMariadbAdmin(server, sql);
+}
+
+void DropMyisamCopy(const MariadbServer& server, const std::string& name) {
+    // A right that was never granted cannot be revoked: the revoke is left out then.
+    const std::string granted = QueryMariadbAdmin(
+        server, "select count(*) from mysql.db where db = '" + name + "' and user = '" +
+                    server.user + "' and Lock_tables_priv = 'Y'");
+    ExecuteMariadbAdmin(server, (granted != "0" ? LockGrants(server, name, "revoke") : "") +
+                                    "drop database if exists " + name + ";");
+}
+
 }  // namespace fixora::test

@@ -29,4 +29,10 @@ void ExecuteMariadbAdmin(const MariadbServer& server, const std::string& sql);
 // The first value of one query's result as the administrator, or "" for none.
 std::string QueryMariadbAdmin(const MariadbServer& server, const std::string& sql);
 
+// A copy of DRUV's tables as MyISAM (the default engine before MySQL 5.5.5), which has no
+// snapshot, in the database name; may_lock: the read-only user may lock them for reading
+// (the right LOCK TABLES). Dropped with the right.
+void CreateMyisamCopy(const MariadbServer& server, const std::string& name, bool may_lock);
+void DropMyisamCopy(const MariadbServer& server, const std::string& name);
+
 }  // namespace fixora::test
