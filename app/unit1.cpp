@@ -40,9 +40,10 @@ namespace {
 // How a file error of the export shows: the log's line, in the words it has always had,
 // names the cause, and then the report says what to do.
 constexpr const char* kFileErrorLine = "File handling error occurred. Details: EInOutError/";
+// Not "the last line": the failed action's line follows once the report is answered.
 constexpr const char* kExportFileFailed =
-    "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń ją "
-    "i naciśnij \"Dalej\" ponownie.";
+    "Nie udało się zapisać pliku importu; przyczyna jest w dzienniku, w wierszu \"File handling "
+    "error occurred…\". Usuń ją i naciśnij \"Dalej\" ponownie.";
 // How an error report names the grid's handlers: the step's title.
 constexpr const char* kMappingStep = "mapuj dane";
 

@@ -209,6 +209,7 @@ class WizardTest : public QObject {
     void StatusNameShowsWholeAsTooltip();
     void WindowCarriesTheLogo();
     void GridModelIsConsistent();
+    void GridShowsDruvTextsAsTheLogDoes();
     void EveryFillForgetsTheSelectedRow_data();
     void EveryFillForgetsTheSelectedRow();
     void LogLineStaysOneLine_data();
@@ -1003,6 +1004,25 @@ void WizardTest::GridModelIsConsistent() {
     QCOMPARE(wizard_->Cell(3, 3), QStringLiteral("91"));
 }
 
+// A status name in Windows-1250 capitals that are UTF-8 by chance, and one with a terminal's
+// escape, CSI and a right-to-left override.
+void WizardTest::GridShowsDruvTextsAsTheLogDoes() {
+    TempDir shop;
+    fixora::test::CreateSqliteDatabase(shop / "druv.db", {"druv_schema.sql"});
+    fixora::test::ExecuteSqlite(shop / "druv.db",
+                                "insert into statusesconf values"
+                                " (1, CAST(X'534F4BD3A3' AS TEXT)),"
+                                " (2, CAST(X'611B5B324AC29BE280AE62' AS TEXT))");
+    fixora::test::WriteFile(shop / "config.ini",
+                            "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\n"
+                            "dbfile=druv.db\n");
+    wizard_->Browse(shop.path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QCOMPARE(wizard_->Cell(2, 1), QStringLiteral("SOKÓŁ"));
+    QCOMPARE(wizard_->Cell(2, 2), QStringLiteral("a\\x1b[2J\\xc2\\x9b\\xe2\\x80\\xaeb"));
+}
+
 void WizardTest::EveryFillForgetsTheSelectedRow_data() {
     QTest::addColumn<QString>("folder");
     // The entry connected after row 5 of entry 0's grid was clicked.
@@ -1221,8 +1241,8 @@ void WizardTest::FailedExportSaysWhatWasKept_data() {
     // The error report before what was kept; {db} stands for the database's path.
     QTest::addColumn<QString>("error");
     const QString file_error = QStringLiteral(
-        "Nie udało się zapisać pliku importu; przyczyna jest w ostatnim wierszu dziennika. Usuń "
-        "ją i naciśnij \"Dalej\" ponownie.\n\n");
+        "Nie udało się zapisać pliku importu; przyczyna jest w dzienniku, w wierszu \"File "
+        "handling error occurred…\". Usuń ją i naciśnij \"Dalej\" ponownie.\n\n");
     const QString no_table = QStringLiteral(
         "Zapytanie nie powiodło się: w bazie SQLite \"{db}\" brakuje tabeli albo kolumny bazy "
         "DRUV.Serwis, więc nie jest to baza DRUV.Serwis albo jest pusta. Sprawdź, czy klucz "
