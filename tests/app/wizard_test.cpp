@@ -549,7 +549,7 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("MySQL server refuses")
         << QStringList{"browse two", "pick 4", "connect"}
         << (ConnectLog("db_4", "Nikt nie słucha", "MySQL") << kConnectFailed)
-        << QStringList{"i czy port w sekcji db_4 pliku config.ini jest właściwy (Can't connect to"}
+        << QStringList{"czy przyjmuje połączenia z tego komputera (zapora sieciowa) (Can't connect to"}
         << false << 1 << 5;
 }
 
