@@ -404,18 +404,23 @@ void WizardActionTest::CloseDuringAnActionAsks() {
     if (answer == QLatin1String("yes")) {
         QVERIFY(!form.isVisible());
         if (exports) QVERIFY(!form.LastExportComplete());
-        // Stopped at the first pulse after the answer: for "Dalej" once the last block is
-        // written, before the file is put in place; for "Polącz" after its third line.
-        QStringList stopped = before + ConnectLog(false);
-        if (exports) stopped = before + Lines(fixora::test::kExportLog);
-        QCOMPARE(wizard_->Log(), stopped);
+        // Stopped at the first pulse after the answer: for "Polącz" after its third line,
+        // for "Dalej" before its file is put in place.
+        const QStringList logged = wizard_->Log().mid(before.size());
+        if (exports) {
+            QVERIFY2(fixora::test::StoppedExportLog(logged, closeAt),
+                     qPrintable(logged.join('\n')));
+        } else {
+            QCOMPARE(logged, ConnectLog(false));
+        }
     } else {
         QVERIFY(form.isVisible());
         QCOMPARE(wizard_->Log(), before + (exports ? ExportLog(work_->path()) : ConnectLog()));
         QVERIFY(form.Button2->isEnabled());
     }
-    // The action went on beneath the question.
-    QVERIFY2(wizard_->Log().size() > lines_at_close, qPrintable(wizard_->Log().join('\n')));
+    // The action went on beneath the question (a yes may stop it at the very next pulse).
+    if (answer != QLatin1String("yes"))
+        QVERIFY2(wizard_->Log().size() > lines_at_close, qPrintable(wizard_->Log().join('\n')));
     QCOMPARE(work_->List(), std::vector<std::string>{fixora::kImportFileName});
     if (answer == QLatin1String("yes") || !exports)
         QVERIFY(fixora::test::ReadFile(earlier_path) == earlier);
