@@ -1,6 +1,5 @@
 #include "import_file.h"
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -15,11 +14,8 @@ namespace {
 
 constexpr const char* kNotWritten = "Nowy plik importu nie powstał. ";
 
-// "dd.mm.yyyy hh:nn" in this machine's time zone.
-std::string LocalMinute(std::filesystem::file_time_type written) {
-    const auto seconds = std::chrono::time_point_cast<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(written));
-    const std::tm when = LocalTime(std::chrono::system_clock::to_time_t(seconds));
+// "dd.mm.yyyy hh:nn".
+std::string Minute(const std::tm& when) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", when.tm_mday, when.tm_mon + 1,
                   when.tm_year + 1900, when.tm_hour, when.tm_min);
@@ -39,13 +35,14 @@ std::string KeptImportFileText(const std::string& folder) {
         return std::string(kNotWritten) + "W folderze \"" + folder +
                "\" nie ma wcześniejszego pliku " + kImportFileName + ".";
     }
-    const auto written = std::filesystem::last_write_time(native, error);
-    if (status.type() != std::filesystem::file_type::regular || error) {
+    std::tm written{};
+    if (status.type() != std::filesystem::file_type::regular ||
+        !LastWrittenLocally(path, written)) {
         return std::string(kNotWritten) + "To, co jest w miejscu pliku \"" + path +
                "\", pozostało bez zmian.";
     }
     return std::string(kNotWritten) + "Wcześniejszy plik \"" + path +
-           "\" pozostał bez zmian i zawiera dane eksportu z " + LocalMinute(written) +
+           "\" pozostał bez zmian i zawiera dane eksportu z " + Minute(written) +
            ", a nie tej próby.";
 }
 

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "errors.h"
+#include "mysql_auth.h"
+#include "mysql_connect_errors.h"
+#include "mysql_logins.h"
 #include "mysql_tls.h"
 #include "mysql_wait.h"
 
@@ -39,19 +42,16 @@ constexpr unsigned int kPingWaitS = 5;
 constexpr unsigned int kLockWaitTimeout = 1205;        // ER_LOCK_WAIT_TIMEOUT
 constexpr unsigned int kUnknownSystemVariable = 1193;  // ER_UNKNOWN_SYSTEM_VARIABLE
 constexpr unsigned int kDatabaseAccessDenied = 1044;   // ER_DBACCESS_DENIED_ERROR
-constexpr unsigned int kAccessDenied = 1045;           // ER_ACCESS_DENIED_ERROR
 constexpr unsigned int kUnknownDatabase = 1049;        // ER_BAD_DB_ERROR
-// Login methods that never send the password itself; a server that asks for any other
-// (mysql_clear_password, dialog, mysql_old_password) is refused before the password leaves.
-constexpr const char* kAllowedLogins =
-    "mysql_native_password,caching_sha2_password,client_ed25519,sha256_password";
-// Until TLS is known to be up, only those that need nothing but the server's challenge:
-// the full login of caching_sha2_password and sha256_password ask the server for its RSA
-// key and send the password encrypted with whatever key comes back (the library has no
-// option against it), and, with TLS asked for but not offered, send it as it stands.
-constexpr const char* kLoginsWithoutTls = "mysql_native_password,client_ed25519";
 
 using Clock = std::chrono::steady_clock;
+
+// The server or the network ended the session: gone (2006), lost (2013), or closed by
+// MySQL 8.0.24 and later for idleness, which it tells with ER_CLIENT_INTERACTION_TIMEOUT.
+constexpr unsigned int kClosedForIdleness = 4031;
+bool IsDroppedConnection(unsigned int code) {
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == kClosedForIdleness;
+}
 
 // One call of the client library's non-blocking API at a time, run to its end within
 // bounds while the window's messages flow (mysql_wait.h). The library's own timeouts
@@ -97,12 +97,6 @@ class Calls {
     CallEnd ended_ = CallEnd::Done;
 };
 
-[[noreturn]] void FailLate(MYSQL* mysql, const std::string& host) {
-    throw DatabaseError("Nie można połączyć się z serwerem MySQL \"" + host + "\" w ciągu " +
-                        std::to_string(kConnectTimeoutS) + " s: " + mysql_error(mysql) + " (" +
-                        std::to_string(mysql_errno(mysql)) + ")");
-}
-
 // What the server's greeting offered (CLIENT_SSL, CLIENT_PLUGIN_AUTH); the library keeps it
 // after a failed connect too.
 unsigned long ServerCapabilities(MYSQL* mysql) {
@@ -115,9 +109,9 @@ unsigned long ServerCapabilities(MYSQL* mysql) {
 // deadline.
 class ConnectSteps {
   public:
-    ConnectSteps(MYSQL* mysql, const std::string& host, Clock::time_point deadline,
+    ConnectSteps(MYSQL* mysql, const ConnectPlace& place, Clock::time_point deadline,
                  const PulseFunction& pulse)
-        : mysql_(mysql), host_(host), deadline_(deadline), pulse_(pulse) {}
+        : mysql_(mysql), place_(place), deadline_(deadline), pulse_(pulse) {}
 
     // Runs one call, its _start and _cont functions, to its end. True when it succeeded
     // (a connection, or 0: the calls that give a number give an error code on failure, not
@@ -134,13 +128,13 @@ class ConnectSteps {
         } else {
             if (result == 0) return true;
         }
-        if (calls.Ended() == CallEnd::Late) FailLate(mysql_, host_);
+        if (calls.Ended() == CallEnd::Late) FailConnectLate(mysql_, place_, kConnectTimeoutS);
         return false;
     }
 
   private:
     MYSQL* mysql_;
-    const std::string& host_;
+    const ConnectPlace& place_;
     Clock::time_point deadline_;
     const PulseFunction& pulse_;
 };
@@ -153,18 +147,13 @@ std::string LibraryError(MYSQL* mysql) {
     throw DatabaseError(context + ": " + LibraryError(mysql));
 }
 
-// What the operator should check, then the library's own text and code.
-[[noreturn]] void Advise(MYSQL* mysql, const std::string& what) {
-    throw DatabaseError(what + " (" + LibraryError(mysql) + ")");
-}
-
 // A call on the connection that failed as ended: a connection lost because a wait for the
 // server outlasted the read or write timeout is a server that stopped answering.
 [[noreturn]] void FailTransfer(MYSQL* mysql, const std::string& host, CallEnd ended,
                                const std::string& context) {
     const unsigned int code = mysql_errno(mysql);
-    const bool lost = code == CR_SERVER_LOST || code == CR_SERVER_GONE_ERROR ||
-                      code == CR_ERR_NET_READ || code == CR_ERR_NET_WRITE;
+    const bool lost =
+        IsDroppedConnection(code) || code == CR_ERR_NET_READ || code == CR_ERR_NET_WRITE;
     if (lost && ended == CallEnd::Idle) {
         throw DatabaseError("Serwer MySQL \"" + host + "\" przestał odpowiadać: przez " +
                             std::to_string(kReadWriteTimeoutS) +
@@ -325,20 +314,35 @@ void MysqlConnection::Open() {
 
     // One deadline for the connect, the login and the two statements after it.
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kConnectTimeoutS);
-    MysqlHandle mysql = NewHandle(TlsForEveryLogin(), kLoginsWithoutTls);
-    bool connected = Connect(mysql.get(), deadline);
-    if (!connected && mysql_errno(mysql.get()) == CR_PLUGIN_NOT_ALLOWED &&
-        ServerCapabilities(mysql.get()) & CLIENT_SSL) {
-        // Refused over TLS: there every allowed method may log in.
-        mysql = NewHandle(true, kAllowedLogins);
-        connected = Connect(mysql.get(), deadline);
-    } else if (!connected && mysql_errno(mysql.get()) == CR_SSL_CONNECTION_ERROR) {
-        // A TLS the library refuses (an old server's TLS 1.0 only): as before TLS.
-        mysql = NewHandle(false, kLoginsWithoutTls);
-        connected = Connect(mysql.get(), deadline);
+    const ConnectPlace place = Place();
+    ConnectHistory history;
+    LoginAttempt attempt;
+    bool tls = TlsForEveryLogin();
+    MysqlHandle mysql = NewHandle(tls, attempt, history.own_logins);
+    bool connected = Connect(mysql.get(), place, deadline);
+    const auto again = [&](bool with_tls) {
+        history.tls_offered_earlier |= (ServerCapabilities(mysql.get()) & CLIENT_SSL) != 0;
+        if (!attempt.refused_method.empty()) history.refused = attempt;
+        attempt = LoginAttempt();
+        tls = with_tls;
+        mysql = NewHandle(tls, attempt, history.own_logins);
+        connected = Connect(mysql.get(), place, deadline);
+    };
+    if (!connected && tls && mysql_errno(mysql.get()) == CR_SSL_CONNECTION_ERROR) {
+        // A TLS the library refuses (an old server's TLS 1.0 only): without TLS, where the
+        // plugins let no password go.
+        history.tls_refused = true;
+        again(false);
+    } else if (!connected && !tls && !attempt.refused_method.empty() &&
+               ServerCapabilities(mysql.get()) & CLIENT_SSL) {
+        // The login needs TLS, which the server offers.
+        again(true);
+        if (!connected && mysql_errno(mysql.get()) == CR_SSL_CONNECTION_ERROR)
+            history.tls_refused = true;
     }
-    if (!connected) FailConnect(mysql.get());
-    const ConnectSteps steps(mysql.get(), HostName, deadline, Pulse());
+    if (!attempt.refused_method.empty()) history.refused = attempt;
+    if (!connected) FailConnectOf(mysql.get(), place, history);
+    const ConnectSteps steps(mysql.get(), place, deadline, Pulse());
     // utf8mb4 keeps 4-byte characters such as emoji; older servers only know utf8.
     bool charset_set = false;
     for (const char* charset : {"utf8mb4", "utf8"}) {
@@ -352,7 +356,8 @@ void MysqlConnection::Open() {
     if (!charset_set) Fail(mysql.get(), "Nie można ustawić zestawu znaków połączenia MySQL");
     if (!steps.Succeed(mysql_select_db_start, mysql_select_db_cont, 1, DatabaseName.c_str())) {
         const unsigned int code = mysql_errno(mysql.get());
-        if (code == kUnknownDatabase || code == kDatabaseAccessDenied) FailConnect(mysql.get());
+        if (code == kUnknownDatabase || code == kDatabaseAccessDenied)
+            FailConnectOf(mysql.get(), place, history);
         Fail(mysql.get(), "Nie można otworzyć bazy MySQL \"" + DatabaseName + "\"");
     }
     const std::string lock_wait = "SET SESSION lock_wait_timeout=" + std::to_string(kLockWaitS);
@@ -362,12 +367,19 @@ void MysqlConnection::Open() {
                                       lock_wait.data(), lock_wait.size());
     if (!server_lock_wait_ && mysql_errno(mysql.get()) != kUnknownSystemVariable)
         Fail(mysql.get(), "Polecenie SQL \"" + lock_wait + "\" nie powiodło się");
+    // The attempt ends here; the handle must not point at it afterwards.
+    WatchLogin(mysql.get(), nullptr);
     mysql_ = std::move(mysql);
 }
 
-MysqlHandle MysqlConnection::NewHandle(bool tls, const char* logins) const {
+MysqlHandle MysqlConnection::NewHandle(bool tls, LoginAttempt& attempt, bool& own_logins) const {
     MysqlHandle mysql(mysql_init(nullptr));
     if (!mysql) throw DatabaseError("Nie można uruchomić biblioteki klienta MySQL: brak pamięci");
+    // Before the first connect; the library checks the list before a plugin runs.
+    own_logins = OwnLoginPlugins(mysql.get());
+    const std::string logins = AllowedLoginNames(own_logins, ",");
+    attempt.tls_asked = tls;
+    WatchLogin(mysql.get(), &attempt);
     const unsigned int connect_timeout = kConnectTimeoutS;
     const unsigned int io_timeout = kReadWriteTimeoutS;
     const unsigned int no_local_infile = 0;
@@ -382,7 +394,7 @@ MysqlHandle MysqlConnection::NewHandle(bool tls, const char* logins) const {
     mysql_options(mysql.get(), MYSQL_OPT_WRITE_TIMEOUT, &io_timeout);
     mysql_options(mysql.get(), MYSQL_OPT_LOCAL_INFILE, &no_local_infile);
     if (mysql_options(mysql.get(), MYSQL_OPT_PROTOCOL, &protocol) != 0 ||
-        mysql_options(mysql.get(), MARIADB_OPT_RESTRICTED_AUTH, logins) != 0 ||
+        mysql_options(mysql.get(), MARIADB_OPT_RESTRICTED_AUTH, logins.c_str()) != 0 ||
         mysql_options(mysql.get(), MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verify) != 0) {
         throw DatabaseError(
             "Biblioteka klienta MySQL nie pozwala ustawić połączenia TCP z logowaniem bez "
@@ -396,70 +408,15 @@ MysqlHandle MysqlConnection::NewHandle(bool tls, const char* logins) const {
     return mysql;
 }
 
-bool MysqlConnection::Connect(MYSQL* mysql, Clock::time_point deadline) const {
-    return ConnectSteps(mysql, HostName, deadline, Pulse())
-        .Succeed(mysql_real_connect_start, mysql_real_connect_cont, static_cast<MYSQL*>(nullptr),
-                 HostName.c_str(), UserName.c_str(), Password.c_str(), nullptr, Port, nullptr, 0);
+ConnectPlace MysqlConnection::Place() const {
+    return {HostName, Port, Section, UserName, DatabaseName};
 }
 
-void MysqlConnection::FailConnect(MYSQL* mysql) const {
-    const std::string port = std::to_string(Port != 0 ? Port : MYSQL_PORT);
-    const std::string in_section = " w sekcji " + Section + " pliku config.ini";
-    const std::string user = "\"" + UserName + "\"";
-    const std::string database = "\"" + DatabaseName + "\"";
-    switch (mysql_errno(mysql)) {
-        case CR_PLUGIN_NOT_ALLOWED: {
-            // The library's own text names the method from a buffer it has reused by then.
-            const unsigned long offered = ServerCapabilities(mysql);
-            // A server without login methods asks for no other than the old scramble.
-            if (!(offered & CLIENT_PLUGIN_AUTH)) {
-                throw DatabaseError("Serwer MySQL \"" + HostName +
-                                    "\" żąda hasła w starym formacie sprzed MySQL 4.1 "
-                                    "(mysql_old_password), które łatwo złamać; hasła nie "
-                                    "wysłano. Ustaw użytkownikowi " +
-                                    user + " hasło na nowo, w formacie mysql_native_password");
-            }
-            const std::string refused = "Serwer MySQL \"" + HostName +
-                                        "\" żąda logowania metodą, która może wysłać hasło bez "
-                                        "zabezpieczenia; hasła nie wysłano. ";
-            if (offered & CLIENT_SSL) {
-                throw DatabaseError(refused + "Dozwolone metody: " + kAllowedLogins +
-                                    "; nadaj użytkownikowi " + user + " jedną z nich");
-            }
-            throw DatabaseError(refused +
-                                "Serwer nie oferuje TLS, a bez TLS dozwolone są tylko "
-                                "mysql_native_password i client_ed25519: włącz TLS na serwerze "
-                                "MySQL albo nadaj użytkownikowi " +
-                                user + " metodę mysql_native_password");
-        }
-        case CR_CONNECTION_ERROR:
-        case CR_CONN_HOST_ERROR:
-            Advise(mysql, "Nie można połączyć się z serwerem MySQL \"" + HostName +
-                              "\" na porcie " + port + ": sprawdź, czy serwer działa i " +
-                              "przyjmuje połączenia z tego komputera, i czy port" + in_section +
-                              " jest właściwy");
-        case CR_UNKNOWN_HOST:
-            Advise(mysql, "Nie znaleziono komputera \"" + HostName + "\": sprawdź hostname" +
-                              in_section + " (nazwa albo adres IP serwera MySQL)");
-        case kAccessDenied:
-            Advise(mysql, "Serwer MySQL \"" + HostName + "\" nie przyjął użytkownika " + user +
-                              " z tym hasłem: sprawdź username i password" + in_section);
-        case kUnknownDatabase:
-            Advise(mysql, "Na serwerze MySQL \"" + HostName + "\" nie ma bazy " + database +
-                              ": sprawdź database" + in_section);
-        case kDatabaseAccessDenied:
-            Advise(mysql, "Użytkownik " + user + " nie ma dostępu do bazy " + database +
-                              ": nadaj mu prawo SELECT do niej albo sprawdź database i "
-                              "username" +
-                              in_section);
-        case CR_SERVER_LOST:
-            Advise(mysql, "Serwer MySQL \"" + HostName + "\" zerwał połączenie na porcie " + port +
-                              " przed logowaniem: sprawdź, czy zapora sieciowa przepuszcza "
-                              "połączenia do tego portu i czy serwer nie wymaga TLS, którego "
-                              "nie udało się nawiązać");
-        default:
-            Fail(mysql, "Nie można połączyć się z serwerem MySQL \"" + HostName + "\"");
-    }
+bool MysqlConnection::Connect(MYSQL* mysql, const ConnectPlace& place,
+                              Clock::time_point deadline) const {
+    return ConnectSteps(mysql, place, deadline, Pulse())
+        .Succeed(mysql_real_connect_start, mysql_real_connect_cont, static_cast<MYSQL*>(nullptr),
+                 HostName.c_str(), UserName.c_str(), Password.c_str(), nullptr, Port, nullptr, 0);
 }
 
 void MysqlConnection::Execute(const std::string& sql) { ExecuteUnless(sql, 0); }

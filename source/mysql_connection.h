@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "connection.h"
+#include "mysql_auth.h"
+#include "mysql_connect_errors.h"
 #include "mysql_wait.h"
 
 typedef struct st_mysql MYSQL;
@@ -57,12 +59,13 @@ class MysqlConnection : public Connection {
     bool LockForReading(const std::vector<std::string>& tables);
 
   private:
-    // A handle with this program's options; tls: TLS when the server offers it.
-    MysqlHandle NewHandle(bool tls, const char* logins) const;
+    // A handle with this program's options; tls: TLS when the server offers it. The login
+    // plugins record into attempt; own_logins: the program's own answer the server.
+    MysqlHandle NewHandle(bool tls, LoginAttempt& attempt, bool& own_logins) const;
+    ConnectPlace Place() const;
     // Connects and logs in within deadline; false with the library's error when it failed.
-    bool Connect(MYSQL* mysql, std::chrono::steady_clock::time_point deadline) const;
-    // The connect or the database's selection failed: says what to check, and where.
-    [[noreturn]] void FailConnect(MYSQL* mysql) const;
+    bool Connect(MYSQL* mysql, const ConnectPlace& place,
+                 std::chrono::steady_clock::time_point deadline) const;
     // The query waited for a table lock past the session's lock wait: names the table.
     [[noreturn]] void FailLocked(const std::string& sql);
     [[noreturn]] void FailLockedOf(const std::vector<std::string>& read);

@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libsqlite3-dev sqlite3
-    libmariadb-dev
+    libmariadb-dev libssl-dev  # libssl-dev: SHA-256 of the MySQL logins (libcrypto)
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
     qt6-translations-l10n  # Qt's own texts in Polish
 )

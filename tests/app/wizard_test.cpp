@@ -209,6 +209,7 @@ class WizardTest : public QObject {
     void StatusNameShowsWholeAsTooltip();
     void WindowCarriesTheLogo();
     void GridModelIsConsistent();
+    void GridShowsDruvTextsAsTheLogDoes();
     void EveryFillForgetsTheSelectedRow_data();
     void EveryFillForgetsTheSelectedRow();
     void LogLineStaysOneLine_data();
@@ -548,7 +549,7 @@ void WizardTest::FailureHandling_data() {
     QTest::newRow("MySQL server refuses")
         << QStringList{"browse two", "pick 4", "connect"}
         << (ConnectLog("db_4", "Nikt nie słucha", "MySQL") << kConnectFailed)
-        << QStringList{"i czy port w sekcji db_4 pliku config.ini jest właściwy (Can't connect to"}
+        << QStringList{"czy przyjmuje połączenia z tego komputera (zapora sieciowa) (Can't connect to"}
         << false << 1 << 5;
 }
 
@@ -1001,6 +1002,25 @@ void WizardTest::GridModelIsConsistent() {
                       QPoint(8, wizard_->chooser().RadioButton16->height() / 2));
     QTest::mouseClick(wizard_->chooser().Button1, Qt::LeftButton);
     QCOMPARE(wizard_->Cell(3, 3), QStringLiteral("91"));
+}
+
+// A status name in Windows-1250 capitals that are UTF-8 by chance, and one with a terminal's
+// escape, CSI and a right-to-left override.
+void WizardTest::GridShowsDruvTextsAsTheLogDoes() {
+    TempDir shop;
+    fixora::test::CreateSqliteDatabase(shop / "druv.db", {"druv_schema.sql"});
+    fixora::test::ExecuteSqlite(shop / "druv.db",
+                                "insert into statusesconf values"
+                                " (1, CAST(X'534F4BD3A3' AS TEXT)),"
+                                " (2, CAST(X'611B5B324AC29BE280AE62' AS TEXT))");
+    fixora::test::WriteFile(shop / "config.ini",
+                            "[db_0]\ndescription=Sklep\ndatabase=druv.db\nengine=SQLite\n"
+                            "dbfile=druv.db\n");
+    wizard_->Browse(shop.path());
+    wizard_->Choose(0);
+    wizard_->Connect();
+    QCOMPARE(wizard_->Cell(2, 1), QStringLiteral("SOKÓŁ"));
+    QCOMPARE(wizard_->Cell(2, 2), QStringLiteral("a\\x1b[2J\\xc2\\x9b\\xe2\\x80\\xaeb"));
 }
 
 void WizardTest::EveryFillForgetsTheSelectedRow_data() {

@@ -149,7 +149,7 @@ TEST_F(MysqlFaultTest, TlsThatFailsConnectsAgainWithout) {
     EXPECT_NE(connections[1].find(section.username), std::string::npos);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("nie przyjął użytkownika \"" + section.username +
-                           "\" z tym hasłem: sprawdź username i password w sekcji db_0"),
+                           "\" z tym hasłem: sprawdź klucze username i password w sekcji db_0"),
               std::string::npos)
         << run.err;
     ExpectPasswordNowhere(run, section.password);

@@ -208,12 +208,14 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectFault{
             "WrongPassword",
             [](MysqlSection& s, auto&, auto&, auto&, auto&) { s.password = "Zle-haslo-4711"; }, 0,
-            "\" z tym hasłem: sprawdź username i password w sekcji db_0 pliku config.ini "
-            "(Access denied for user"},
+            "\" z tym hasłem: sprawdź klucze username i password w sekcji db_0 pliku "
+            "config.ini. Jeśli są właściwe, użytkownik może nie mieć prawa łączenia się z tego "
+            "komputera: poproś administratora serwera MySQL o dostęp dla niego z adresu tego "
+            "komputera (Access denied for user"},
         ConnectFault{
             "UnknownDatabase",
             [](MysqlSection& s, auto&, auto&, auto&, auto&) { s.database = "druv_nie_ma"; }, 0,
-            "nie ma bazy \"druv_nie_ma\": sprawdź database w sekcji db_0 pliku "
+            "nie ma bazy \"druv_nie_ma\": sprawdź klucz database w sekcji db_0 pliku "
             "config.ini (Unknown database"},
         ConnectFault{"UnknownHost",
                      [](MysqlSection& s, auto&, auto&, auto&, auto&) {
@@ -221,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      0,
                      "Nie znaleziono komputera \"nie-ma-takiego-serwera.invalid\": sprawdź "
-                     "hostname w sekcji db_0 pliku config.ini (nazwa albo adres IP serwera "
-                     "MySQL) ("},
+                     "klucz hostname w sekcji db_0 pliku config.ini (nazwa albo adres IP "
+                     "serwera MySQL) ("},
         ConnectFault{"EmptyDatabase",
                      [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&, auto&) {
                          s.database = "";
@@ -238,9 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
                          s.port = closed.port();
                      },
                      0,
-                     "sprawdź, czy serwer działa i przyjmuje połączenia z tego "
-                     "komputera, i czy port w sekcji db_0 pliku config.ini jest właściwy "
-                     "(Can't connect"},
+                     "sprawdź, czy klucze hostname i port w sekcji db_0 pliku config.ini to "
+                     "właściwy adres i port serwera MySQL, czy serwer działa i czy przyjmuje "
+                     "połączenia z tego komputera (zapora sieciowa) (Can't connect"},
         // Accepted, and closed before the greeting: a firewall, or a server that wants TLS.
         ConnectFault{"LostAtTheGreeting",
                      [](MysqlSection& s, auto&, auto&, auto&, const HangingUpServer& hanging_up) {
@@ -248,14 +250,21 @@ INSTANTIATE_TEST_SUITE_P(
                          s.port = hanging_up.port();
                      },
                      0,
-                     "przed logowaniem: sprawdź, czy zapora sieciowa przepuszcza połączenia do "
-                     "tego portu i czy serwer nie wymaga TLS, którego nie udało się nawiązać "
-                     "(Lost connection"},
+                     "podczas nawiązywania połączenia lub logowania. Najczęstsza przyczyna: "
+                     "klucz port w sekcji db_0 pliku config.ini wskazuje port innej usługi niż "
+                     "serwer MySQL; sprawdź go. Inne możliwe: zapora sieciowa przerywa "
+                     "połączenia do tego portu albo serwer wymaga TLS, którego nie udało się "
+                     "nawiązać (Lost connection"},
+        // Accepted, and never a greeting: most often a port of another service.
         ConnectFault{"NeverAnswers",
                      [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&, auto&) {
                          s.port = silent.port();
                      },
-                     40, "handshake"},
+                     40,
+                     ", ale w ciągu 10 s nie przysłał powitania serwera MySQL. Najczęstsza "
+                     "przyczyna: klucz port w sekcji db_0 pliku config.ini wskazuje port innej "
+                     "usługi niż serwer MySQL; sprawdź go. Może też serwer MySQL jest zawieszony "
+                     "albo przeciążony ("},
         // 65536 above the listener's port: cut to 16 bits it would reach the listener.
         ConnectFault{"PortAboveTheRange",
                      [](MysqlSection& s, const LoopbackPort& silent, auto&, auto&, auto&) {
@@ -365,6 +374,9 @@ struct PlainLogin {
     faults::Offer offer;
     std::string request;  // the switch packet: the method and its first packet
     const char* cause;
+    // What the client answers the switch with: nothing, or the scramble of
+    // caching_sha2_password's fast path (32 bytes), never its full login.
+    std::size_t answer = 0;
 };
 
 void PrintTo(const PlainLogin& c, std::ostream* os) { *os << c.name; }
@@ -378,8 +390,11 @@ std::string Switch(const std::string& plugin, const std::string& data) {
 
 constexpr const char* kWithoutTls =
     "Serwer MySQL \"127.0.0.1\" żąda logowania metodą, która może wysłać hasło bez "
-    "zabezpieczenia; hasła nie wysłano. Serwer nie oferuje TLS, a bez TLS dozwolone są tylko "
-    "mysql_native_password i client_ed25519: włącz TLS na serwerze MySQL albo nadaj "
+    "zabezpieczenia; hasła nie wysłano. Dozwolone metody: mysql_native_password, "
+    "caching_sha2_password, client_ed25519, sha256_password (sha256_password tylko przez TLS); "
+    "nadaj użytkownikowi \"";
+constexpr const char* kNoTlsOffered =
+    "; bez TLS hasła nie wysłano. Serwer nie oferuje TLS: włącz TLS na serwerze MySQL albo nadaj "
     "użytkownikowi \"";
 
 TEST_P(MysqlPlainLoginTest, NeverSendsThePassword) {
@@ -392,8 +407,8 @@ TEST_P(MysqlPlainLoginTest, NeverSendsThePassword) {
     const std::string received = fake.Received();
     EXPECT_TRUE(fake.Switched()) << "the client never logged in";
     EXPECT_EQ(received.find(section.password), std::string::npos) << received;
-    // No answer to the switch: no key request, no password in any form.
-    EXPECT_EQ(fake.AfterSwitch(), "");
+    // No key request, no password in any form.
+    EXPECT_EQ(fake.AfterSwitch().size(), GetParam().answer == 0 ? 0 : 4 + GetParam().answer);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.lines(), test::Concat(test::ConnectLog("db_0", "Serwer", "MySQL", false),
                                         {test::kConnectFailedLine}));
@@ -411,11 +426,15 @@ INSTANTIATE_TEST_SUITE_P(
                    kWithoutTls},
         // A password question ("\x04") of the dialog method.
         PlainLogin{"Dialog", faults::Offer::Plain, Switch("dialog", "\x04Password: "), kWithoutTls},
-        // Its full login asks for the server's key, and then sends the password with it.
+        // Its full login would send the password itself, or under the server's key.
         PlainLogin{"CachingSha2FullLogin", faults::Offer::Plain,
-                   Switch("caching_sha2_password", kScramble), kWithoutTls},
+                   Switch("caching_sha2_password", kScramble),
+                   "żąda pełnego logowania, które wysyła hasło; bez TLS hasła nie wysłano. Serwer "
+                   "zapomina te skróty przy każdym restarcie i po FLUSH PRIVILEGES. Serwer nie "
+                   "oferuje TLS: włącz TLS na serwerze MySQL albo nadaj użytkownikowi \"",
+                   32},
         PlainLogin{"Sha256Password", faults::Offer::Plain, Switch("sha256_password", kScramble),
-                   kWithoutTls},
+                   kNoTlsOffered},
         PlainLogin{"OldPasswordByName", faults::Offer::Plain,
                    Switch("mysql_old_password", "abcdefgh" + std::string(1, '\0')), kWithoutTls},
         // MySQL 5.1 asks for the old scramble with a bare 0xfe.
