@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Export benchmark: the full export through the headless runner against the floor
 # of any exporter, for SQLite and for a private MariaDB server: the database's own
-# client printing the same seven queries into a file, plus a write of the import
-# file's size, plain (dd) and durable (dd, fsync, renamed over an earlier file of the
-# same size, folder synced) as the export replaces its earlier file. Also mysqldump
-# --xml --quick, the export's tail (last write of the file to the exit, from one
-# traced run) and its peak resident memory at a small and a large database. See the
-# usage text below.
+# client printing the same seven queries into a file, and a write of the import file's
+# size, plain (dd) and durable (dd, fsync, renamed over an earlier file of the same
+# size, folder synced) as the export replaces its earlier file. The export writes its
+# file in a thread of its own beside the read, so its limit is the longer of the client
+# and the durable write. Also mysqldump --xml --quick, the export's tail (last write of
+# the file to the exit, from one traced run), and at a large database the export's peak
+# resident memory and its seconds per repair. See the usage text below.
 set -euo pipefail
 
 invocation="bench/run.sh $*"
@@ -19,15 +20,16 @@ usage: bench/run.sh [options]
   --build DIR        build directory with headless-export and generate-druv (default: build/)
   --work DIR         scratch folder, removed at the end unless --keep (default: /tmp/fixora-bench)
   --rounds N         timed rounds, alternating export and floors; medians are reported (default: 5)
-  --clients N        clients of the timed database (default: 50000)
-  --repairs N        repairs of the timed database (default: 200000)
-  --rss-small N      repairs of the small memory run (default: 10000; clients = repairs / 4)
-  --rss-large N      repairs of the large memory run (default: 1000000)
+  --repairs LIST     repairs of the timed databases, e.g. "200000 800000" (the default);
+                     clients = repairs / 4
+  --large N          repairs of the large run: peak memory and seconds per repair against
+                     the first timed database (default: 1000000; clients = repairs / 4)
+  --large-rounds N   exports of the large database, alternating engines (default: 3)
   --engines LIST     "SQLite MySQL", "SQLite" or "MySQL" (default: both)
-  --no-rss           skip the memory runs
+  --no-large         skip the large run
   --callgrind        instead of timing: count the instructions of each engine's export
                      (valgrind --tool=callgrind, the export function only) and list where
-                     they go; use a smaller database, e.g. --repairs 20000 --clients 5000
+                     they go; use a smaller database, e.g. --repairs 20000
   --keep             keep the scratch folder (databases, outputs, times, callgrind files)
 USAGE
     exit 2
@@ -36,12 +38,11 @@ USAGE
 build=$repo/build
 work=/tmp/fixora-bench
 rounds=5
-clients=50000
-repairs=200000
-rss_small=10000
-rss_large=1000000
+sizes="200000 800000"
+large=1000000
+large_rounds=3
 engines="SQLite MySQL"
-run_rss=1
+run_large=1
 callgrind=0
 keep=0
 while [ $# -gt 0 ]; do
@@ -49,12 +50,11 @@ while [ $# -gt 0 ]; do
         --build) build=$(cd "$2" && pwd); shift 2 ;;
         --work) work=$2; shift 2 ;;
         --rounds) rounds=$2; shift 2 ;;
-        --clients) clients=$2; shift 2 ;;
-        --repairs) repairs=$2; shift 2 ;;
-        --rss-small) rss_small=$2; shift 2 ;;
-        --rss-large) rss_large=$2; shift 2 ;;
+        --repairs) sizes=$2; shift 2 ;;
+        --large) large=$2; shift 2 ;;
+        --large-rounds) large_rounds=$2; shift 2 ;;
         --engines) engines=$2; shift 2 ;;
-        --no-rss) run_rss=0; shift ;;
+        --no-large) run_large=0; shift ;;
         --callgrind) callgrind=1; shift ;;
         --keep) keep=1; shift ;;
         *) usage ;;
@@ -288,16 +288,24 @@ verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit) ? "met" : "N
 
 # ---- timed comparison ------------------------------------------------------------
 
+# The targets, each a ratio of medians.
+overlap_limit=1.05   # export / max(shell, durable write)
+dump_limit=0.60      # MySQL export / mysqldump --xml --quick
+rss_limit_kib=51200  # peak resident memory of the large export
+flat_limit=1.10      # seconds per repair, large database / first timed database
+
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-generate main "$repairs" "$clients"
-rows=$(row_count main)
+first_size=${sizes%% *}
 
 if [ $callgrind = 1 ]; then
+    generate main "$first_size" $((first_size / 4))
+    rows=$(row_count main)
     # Only the export itself is counted, not the program's start or the connect step:
     # the PerformExport overload that takes the run's moment, which the other one calls.
-    export_function='fixora::PerformExport(*std::allocator<char> > const&)'
+    # The writer thread's system calls are the file's, not the export's instructions.
+    export_function='fixora::PerformExport(*std::allocator<char> > const&, std::function<void ()> const&)'
     echo
-    echo "Instructions of the export (callgrind): $clients clients, $repairs repairs ($rows rows)"
+    echo "Instructions of the export (callgrind): $((first_size / 4)) clients, $first_size repairs ($rows rows)"
     echo "command: $invocation"
     for engine in $engines; do
         say "callgrind: $engine export"
@@ -307,7 +315,7 @@ if [ $callgrind = 1 ]; then
             { cat "$work/export.log" "$work/callgrind.$engine.log" >&2; exit 1; }
         total=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/callgrind.$engine.log")
         echo
-        echo "$engine: $total instructions, $((total / (repairs > 0 ? repairs : 1))) per repair;" \
+        echo "$engine: $total instructions, $((total / (first_size > 0 ? first_size : 1))) per repair;" \
             "import file $(mib "$(stat -c %s "$import_file")") MiB. Where they go (self cost):"
         callgrind_annotate "$work/callgrind.$engine.out" 2>/dev/null | sed -n '/file:function/,$p' | sed -n '3,22p' |
             sed -E 's/std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >/std::string/g;
@@ -316,131 +324,149 @@ if [ $callgrind = 1 ]; then
     exit 0
 fi
 
-# A first, untimed run of each engine warms the caches and gives the file size.
-declare -A size client_size
-for engine in $engines; do
-    say "warm-up: $engine export"
-    export_run "$engine" main
-    size[$engine]=$(stat -c %s "$import_file")
-    cp "$import_file" "$work/first.$engine.xml"
-    queries_run "$engine" main
-    client_size[$engine]=$(stat -c %s "$out/queries.txt")
-    if [ "$engine" = MySQL ]; then dump_run main; fi
-done
-rm -f "$times"/*
-same_bytes=""
-if [ $uses_mysql = 1 ] && [ "$engines" != MySQL ] && [ "$engines" != SQLite ]; then
-    # Hidden equipment types carry the moment of the run; everything else must agree.
-    moment='s/<deleted_at>[0-9]\{4\}-[0-9-]* [0-9:]*<\/deleted_at>/<deleted_at>MOMENT<\/deleted_at>/'
-    if cmp -s <(sed "$moment" "$work/first.SQLite.xml") <(sed "$moment" "$work/first.MySQL.xml"); then
-        same_bytes="SQLite and MySQL import files are identical apart from the run's moment"
-    else
-        same_bytes="WARNING: the SQLite and MySQL import files differ"
-    fi
-fi
-rm -f "$work"/first.*.xml
-
-for round in $(seq 1 "$rounds"); do
+# timed REPAIRS: alternating rounds at one database, then its table and targets.
+declare -A first_export
+timed() {
+    local n_repairs=$1 n_clients=$(($1 / 4)) name="r$1" rows engine round step shift_by steps
+    local -A size client_size
+    generate "$name" "$n_repairs" "$n_clients"
+    rows=$(row_count "$name")
+    # A first, untimed run of each engine warms the caches and gives the file size.
     for engine in $engines; do
-        say "round $round/$rounds: $engine"
-        # The order turns every round, so no command always runs on the warmer machine.
-        steps=(export queries write durable)
-        [ "$engine" = MySQL ] && steps+=(dump)
-        shift_by=$(((round - 1) % ${#steps[@]}))
-        steps=("${steps[@]:shift_by}" "${steps[@]:0:shift_by}")
-        for step in "${steps[@]}"; do
-            case $step in
-                export) export_run "$engine" main ;;
-                queries) queries_run "$engine" main ;;
-                write) dd_run "$engine" "${size[$engine]}" ;;
-                durable) durable_run "$engine" "${size[$engine]}" ;;
-                dump) dump_run main ;;
-            esac
+        say "warm-up: $engine export, $n_repairs repairs"
+        export_run "$engine" "$name"
+        size[$engine]=$(stat -c %s "$import_file")
+        cp "$import_file" "$work/first.$engine.xml"
+        queries_run "$engine" "$name"
+        client_size[$engine]=$(stat -c %s "$out/queries.txt")
+        if [ "$engine" = MySQL ]; then dump_run "$name"; fi
+    done
+    rm -f "$times"/*
+    local same_bytes=""
+    if [ $uses_mysql = 1 ] && [ "$engines" != MySQL ] && [ "$engines" != SQLite ]; then
+        # Hidden equipment types carry the moment of the run; everything else must agree.
+        local moment='s/<deleted_at>[0-9]\{4\}-[0-9-]* [0-9:]*<\/deleted_at>/<deleted_at>MOMENT<\/deleted_at>/'
+        if cmp -s <(sed "$moment" "$work/first.SQLite.xml") <(sed "$moment" "$work/first.MySQL.xml"); then
+            same_bytes="SQLite and MySQL import files are identical apart from the run's moment"
+        else
+            same_bytes="WARNING: the SQLite and MySQL import files differ"
+        fi
+    fi
+    rm -f "$work"/first.*.xml
+
+    for round in $(seq 1 "$rounds"); do
+        for engine in $engines; do
+            say "round $round/$rounds: $engine, $n_repairs repairs"
+            # The order turns every round, so no command always runs on the warmer machine.
+            steps=(export queries write durable)
+            [ "$engine" = MySQL ] && steps+=(dump)
+            shift_by=$(((round - 1) % ${#steps[@]}))
+            steps=("${steps[@]:shift_by}" "${steps[@]:0:shift_by}")
+            for step in "${steps[@]}"; do
+                case $step in
+                    export) export_run "$engine" "$name" ;;
+                    queries) queries_run "$engine" "$name" ;;
+                    write) dd_run "$engine" "${size[$engine]}" ;;
+                    durable) durable_run "$engine" "${size[$engine]}" ;;
+                    dump) dump_run "$name" ;;
+                esac
+            done
         done
     done
-done
-tail_note=""
-if command -v strace >/dev/null; then
-    for engine in $engines; do
-        say "traced export for the tail: $engine"
-        tail_run "$engine" main
-    done
-else
-    tail_note="(no strace: the tail is not measured)"
-fi
-
-# Per round, floor = queries + plain write, durable floor = queries + durable write, and
-# the limit of an export whose reading and writing overlap = max(queries, durable write);
-# the medians are taken over rounds.
-for engine in $engines; do
-    paste "$times/queries.$engine" "$times/dd.$engine" "$times/durable.$engine" | awk -v f="$times/floor.$engine" \
-        -v d="$times/durable_floor.$engine" -v o="$times/overlap.$engine" '{
-            printf "%d\n", $1 + $2 >f; printf "%d\n", $1 + $3 >d; printf "%d\n", ($1 > $3) ? $1 : $3 >o }'
-done
-
-echo
-echo "Export benchmark: $clients clients, $repairs repairs ($rows rows in the seven queries), $rounds rounds, medians"
-echo "command: $invocation"
-echo "load average (1, 5, 15 min) before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-echo "shell: the database's client running the seven queries into a file; write: dd of the import file's size;"
-echo "durable: the same written, fsync'd, renamed over an earlier file of that size, folder synced"
-printf '%-7s %9s %9s %9s %9s %9s %9s %11s %11s %9s %10s %11s %11s
-' engine export_s CPU_s shell_s shell_CPU \
-    write_s durable_s export/floor export/dfloor export/max rows/s import_MiB export_RSS
-for engine in $engines; do
-    e=$(median "$times/export.$engine.main")
-    q=$(median "$times/queries.$engine")
-    r=$(median "$times/export.$engine.main.rss")
-    f=$(median "$times/floor.$engine")
-    df=$(median "$times/durable_floor.$engine")
-    o=$(median "$times/overlap.$engine")
-    printf '%-7s %9s %9s %9s %9s %9s %9s %11s %11s %9s %10s %11s %7s KiB\n' "$engine" "$(seconds "$e")" \
-        "$(median "$times/export.$engine.main.cpu")" "$(seconds "$q")" "$(median "$times/queries.$engine.cpu")" \
-        "$(seconds "$(median "$times/dd.$engine")")" "$(seconds "$(median "$times/durable.$engine")")" \
-        "$(ratio "$e" "$f")" "$(ratio "$e" "$df")" "$(ratio "$e" "$o")" \
-        "$(awk -v n="$rows" -v ns="$e" 'BEGIN { printf "%.0f", n / (ns / 1e9) }')" "$(mib "${size[$engine]}")" "$r"
-    echo "target $engine export/durable floor <= 0.80: $(verdict "$(ratio "$e" "$df")" 0.80);" \
-        "export/max(shell, durable write) <= 1.30: $(verdict "$(ratio "$e" "$o")" 1.30)"
-    if [ -f "$times/tail.$engine" ]; then
-        read -r tail_s fsync_s rename_s <"$times/tail.$engine"
-        share=$(awk -v t="$tail_s" -v ns="$e" 'BEGIN { printf "%.3f", t / (ns / 1e9) }')
-        echo "$engine tail (one traced run): last write of the file to the exit $tail_s s," \
-            "$(awk -v s="$share" 'BEGIN { printf "%.1f", s * 100 }') % of the export (fsync $fsync_s s," \
-            "rename $rename_s s): target <= 10 % $(verdict "$share" 0.10)"
+    local tail_note=""
+    if [ "$n_repairs" != "$first_size" ]; then
+        tail_note="(measured at the first database only)"
+    elif command -v strace >/dev/null; then
+        for engine in $engines; do
+            say "traced export for the tail: $engine"
+            tail_run "$engine" "$name"
+        done
     else
-        echo "$engine tail: $tail_note"
+        tail_note="(no strace: the tail is not measured)"
     fi
-    if [ "$engine" = MySQL ]; then
-        m=$(median "$times/dump.MySQL")
-        echo "mysqldump --xml --quick: $(seconds "$m") s, $(mib "$(stat -c %s "$out/dump.xml")") MiB;" \
-            "export/mysqldump $(ratio "$e" "$m"): target <= 1.00 $(verdict "$(ratio "$e" "$m")" 1.00)"
-    fi
-done
-for engine in $engines; do
-    echo "$engine client output of the seven queries: $(mib "${client_size[$engine]}") MiB;" \
-        "import file / client output: $(ratio "${size[$engine]}" "${client_size[$engine]}")"
-done
-if [ -n "$same_bytes" ]; then echo "$same_bytes"; fi
-rm -f "$out"/*
 
-# ---- memory at a small and a large database ----------------------------------------
+    # Per round, floor = queries + plain write, durable floor = queries + durable write, and
+    # the limit of an export whose reading and writing overlap = max(queries, durable write);
+    # the medians are taken over rounds.
+    for engine in $engines; do
+        paste "$times/queries.$engine" "$times/dd.$engine" "$times/durable.$engine" | awk -v f="$times/floor.$engine" \
+            -v d="$times/durable_floor.$engine" -v o="$times/overlap.$engine" '{
+                printf "%d\n", $1 + $2 >f; printf "%d\n", $1 + $3 >d; printf "%d\n", ($1 > $3) ? $1 : $3 >o }'
+    done
 
-if [ $run_rss = 1 ]; then
-    generate small "$rss_small" $((rss_small / 4))
-    generate large "$rss_large" $((rss_large / 4))
     echo
-    echo "Peak resident memory of the export (clients = repairs / 4)"
+    echo "Export benchmark: $n_clients clients, $n_repairs repairs ($rows rows in the seven queries), $rounds rounds, medians"
+    echo "command: $invocation"
+    echo "load average (1, 5, 15 min) before: $load_before, now: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+    echo "shell: the database's client running the seven queries into a file; write: dd of the import file's size;"
+    echo "durable: the same written, fsync'd, renamed over an earlier file of that size, folder synced"
+    printf '%-7s %9s %9s %9s %9s %9s %9s %11s %11s %9s %10s %11s %11s\n' engine export_s CPU_s shell_s shell_CPU \
+        write_s durable_s export/floor export/dfloor export/max rows/s import_MiB export_RSS
+    local e q r f df o m tail_s fsync_s rename_s share
     for engine in $engines; do
-        for name in small large; do
-            say "memory: $engine $name"
-            export_run "$engine" "$name"
-        done
-        small_kib=$(cat "$times/export.$engine.small.rss")
-        large_kib=$(cat "$times/export.$engine.large.rss")
-        growth=$((large_kib - small_kib))
-        echo "$engine: $rss_small repairs $small_kib KiB, $rss_large repairs $large_kib KiB" \
-            "(import file $(mib "$(stat -c %s "$import_file")") MiB), growth $growth KiB:" \
-            "target <= 1024 KiB $(verdict "$growth" 1024)"
-        rm -f "$import_file"
+        e=$(median "$times/export.$engine.$name")
+        q=$(median "$times/queries.$engine")
+        r=$(median "$times/export.$engine.$name.rss")
+        f=$(median "$times/floor.$engine")
+        df=$(median "$times/durable_floor.$engine")
+        o=$(median "$times/overlap.$engine")
+        [ "$n_repairs" = "$first_size" ] && first_export[$engine]=$e
+        printf '%-7s %9s %9s %9s %9s %9s %9s %11s %11s %9s %10s %11s %7s KiB\n' "$engine" "$(seconds "$e")" \
+            "$(median "$times/export.$engine.$name.cpu")" "$(seconds "$q")" "$(median "$times/queries.$engine.cpu")" \
+            "$(seconds "$(median "$times/dd.$engine")")" "$(seconds "$(median "$times/durable.$engine")")" \
+            "$(ratio "$e" "$f")" "$(ratio "$e" "$df")" "$(ratio "$e" "$o")" \
+            "$(awk -v n="$rows" -v ns="$e" 'BEGIN { printf "%.0f", n / (ns / 1e9) }')" "$(mib "${size[$engine]}")" "$r"
+        echo "target $engine export/max(shell, durable write) <= $overlap_limit:" \
+            "$(ratio "$e" "$o") $(verdict "$(ratio "$e" "$o")" "$overlap_limit")"
+        if [ -f "$times/tail.$engine" ]; then
+            read -r tail_s fsync_s rename_s <"$times/tail.$engine"
+            share=$(awk -v t="$tail_s" -v ns="$e" 'BEGIN { printf "%.3f", t / (ns / 1e9) }')
+            echo "$engine tail (one traced run): last write of the file to the exit $tail_s s," \
+                "$(awk -v s="$share" 'BEGIN { printf "%.1f", s * 100 }') % of the export (fsync $fsync_s s," \
+                "rename $rename_s s)"
+        else
+            echo "$engine tail: $tail_note"
+        fi
+        if [ "$engine" = MySQL ]; then
+            m=$(median "$times/dump.MySQL")
+            echo "mysqldump --xml --quick: $(seconds "$m") s, $(mib "$(stat -c %s "$out/dump.xml")") MiB;" \
+                "target export/mysqldump <= $dump_limit: $(ratio "$e" "$m") $(verdict "$(ratio "$e" "$m")" "$dump_limit")"
+        fi
     done
+    for engine in $engines; do
+        echo "$engine client output of the seven queries: $(mib "${client_size[$engine]}") MiB;" \
+            "import file / client output: $(ratio "${size[$engine]}" "${client_size[$engine]}")"
+    done
+    if [ -n "$same_bytes" ]; then echo "$same_bytes"; fi
+    rm -f "$out"/* "$druv/$name.db"
+}
+
+for n in $sizes; do timed "$n"; done
+
+# ---- the large database: peak memory and flat cost ------------------------------------
+
+if [ $run_large = 1 ]; then
+    generate large "$large" $((large / 4))
+    rm -f "$times"/*
+    for round in $(seq 1 "$large_rounds"); do
+        for engine in $engines; do
+            say "large: $engine, $round/$large_rounds"
+            export_run "$engine" large
+        done
+    done
+    echo
+    echo "The large database: $((large / 4)) clients, $large repairs, $large_rounds exports per engine" \
+        "(import file $(mib "$(stat -c %s "$import_file")") MiB); load average now $(cut -d' ' -f1-3 /proc/loadavg)" \
+        "on $(nproc) cores"
+    for engine in $engines; do
+        e=$(median "$times/export.$engine.large")
+        peak=$(sort -n "$times/export.$engine.large.rss" | tail -n 1)
+        per_large=$(awk -v ns="$e" -v n="$large" 'BEGIN { printf "%.3f", ns / n / 1000 }')
+        per_first=$(awk -v ns="${first_export[$engine]}" -v n="$first_size" 'BEGIN { printf "%.3f", ns / n / 1000 }')
+        flat=$(ratio "$per_large" "$per_first")
+        echo "$engine: export $(seconds "$e") s, $per_large µs per repair ($per_first at $first_size repairs):" \
+            "target large/first <= $flat_limit: $flat $(verdict "$flat" "$flat_limit");" \
+            "peak resident memory $peak KiB: target <= $rss_limit_kib KiB $(verdict "$peak" "$rss_limit_kib")"
+    done
+    rm -f "$import_file"
 fi

@@ -3,26 +3,12 @@
 #include "conversions.h"
 #include "file_replacement.h"
 #include "import_writer.h"
+#include "import_writer_thread.h"
 #include "sections.h"
 #include "status_mapping.h"
 
 namespace fixora {
 namespace {
-
-// The file, with the pulse after each block: once a MiB, so it costs nothing per row.
-class PacedSink final : public ImportSink {
-  public:
-    PacedSink(ImportSink& file, const PulseFunction& pulse) : file_(file), pulse_(pulse) {}
-    void Write(const char* data, std::size_t size) override {
-        file_.Write(data, size);
-        if (pulse_) pulse_();
-    }
-    void Commit() override { file_.Commit(); }
-
-  private:
-    ImportSink& file_;
-    const PulseFunction& pulse_;
-};
 
 // Every table that the sections below read, for the one read that holds them. A table
 // missing here fails the export on a MyISAM database ("was not locked with LOCK TABLES").
@@ -41,8 +27,9 @@ std::string PerformExport(Source& source, const StatusTable& statuses, const std
                           const PulseFunction& Pulse) {
     std::string path = ImportFilePath(folder);
     FileReplacement file(path);
-    PacedSink paced(file, Pulse);
-    ExportInto(paced, source, statuses, PerformLog, now_s);
+    // Destroyed first: without a commit its thread has ended before the file is discarded.
+    ImportWriterThread writer(file, Pulse);
+    ExportInto(writer, source, statuses, PerformLog, now_s);
     return path;
 }
 

@@ -15,8 +15,8 @@ inline const std::string kLogRule(54, '-');
 
 // Appends one line to the log panel.
 using LogFunction = std::function<void(const std::string&)>;
-// The pulse (pulse.h) is called too each time a block of the import file (1 MiB) has gone
-// to the file.
+// The pulse (pulse.h) is called too each time a block of the import file (1 MiB) goes to
+// the file's writer thread, and in each wait for it (ImportWriterThread).
 
 // Writes the whole import file into folder (ImportFilePath; the window gives its working
 // directory), reading DRUV through the connection bound last, and gives the path it

@@ -21,7 +21,7 @@ namespace fixora {
 // - the new file is on stable storage before it takes the name.
 // The system-specific half lives in one source file per system.
 // Every failure throws FileError with a short description of the cause.
-class FileReplacement : public ImportSink {
+class FileReplacement final : public StagedSink {
   public:
     enum class Temporary {
         Unnamed,  // no name until complete where the system can; a named one otherwise
@@ -35,8 +35,14 @@ class FileReplacement : public ImportSink {
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     void Write(const char* data, std::size_t size) override;
-    // Puts the complete new version in the file's place.
-    void Commit() override;
+    // Commit() puts the complete new version in the file's place in three steps:
+    // the file's bytes on the disk (calls on the file only);
+    void Flush() override;
+    // a name, then the rename over the earlier file (on Windows retried for a while, with
+    // pulse in the pauses);
+    void TakeName(const PulseFunction& pulse) override;
+    // the folder synced (POSIX).
+    void SyncFolder() noexcept override;
 
     // The temporary file's current name; empty while it has none.
     const std::string& TemporaryPath() const;

@@ -2,7 +2,6 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,18 +18,12 @@
 #include "file_replacement.h"
 #include "replacement_texts.h"
 #include "temporary_name.h"
+#include "termination_signals_posix.h"
 
 namespace fixora {
 namespace {
 
 // ---- a named temporary file is removed by a signal that ends the program -----------
-
-// The signals that end the program by default and that an operator, a terminal, a
-// closed log reader, a timer or a resource limit sends. SIGKILL cannot be caught: only
-// a file without a name survives it. One that the program ignores stays ignored (the
-// programs ignore SIGXFSZ, so that a file-size limit ends in a file error).
-constexpr std::array kTerminationSignals = {SIGTERM, SIGINT,  SIGHUP,    SIGPIPE, SIGQUIT, SIGALRM,
-                                            SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 
 // One temporary file with a name at a time: the program writes one import file at once.
 std::array<char, 4096> g_name{};
@@ -82,24 +75,6 @@ class NameOnDisk {
 
   private:
     bool held_ = false;
-};
-
-// Holds back the termination signals in this thread while a name is made or taken,
-// so that none comes between a step and the bookkeeping for it.
-class SignalsHeldBack {
-  public:
-    SignalsHeldBack() {
-        sigset_t held;
-        ::sigemptyset(&held);
-        for (const int signal : kTerminationSignals) ::sigaddset(&held, signal);
-        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
-    }
-    ~SignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsHeldBack(const SignalsHeldBack&) = delete;
-    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
-
-  private:
-    sigset_t previous_;
 };
 
 // The import file holds customers' names, phones and addresses: until it is complete
@@ -253,7 +228,7 @@ void FileReplacement::Write(const char* data, std::size_t size) {
     if (impl_->written - impl_->started >= Impl::kWritebackSpan) impl_->StartWriteback();
 }
 
-void FileReplacement::Commit() {
+void FileReplacement::Flush() {
     Impl& file = *impl_;
     // The earlier file as it is now: still one this user may write, and its bits for the new one;
     // without one, the bits of a new file.
@@ -269,7 +244,11 @@ void FileReplacement::Commit() {
     // On the disk before it takes the name; a file system that cannot sync says EINVAL.
     if (::fsync(file.fd.get()) != 0 && errno != EINVAL)
         throw FileError(replacement_texts::CannotSync(file.path, errno));
+}
 
+// Each step is short: the rename waits for nothing that the flush has not written.
+void FileReplacement::TakeName(const PulseFunction&) {
+    Impl& file = *impl_;
     const SignalsHeldBack held;
     try {
         for (int attempt = 0; file.temporary.empty(); ++attempt) {
@@ -303,9 +282,13 @@ void FileReplacement::Commit() {
     file.name_on_disk.Release();
     file.temporary.clear();
     file.committed = true;
+}
+
+void FileReplacement::SyncFolder() noexcept {
+    if (!impl_->committed) return;
     // The new name on the disk too; the file is in place whatever this gives.
     const Descriptor folder(
-        ::open(ParentFolder(file.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::open(ParentFolder(impl_->path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder) ::fsync(folder.get());
 }
 

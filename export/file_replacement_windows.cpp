@@ -76,6 +76,18 @@ bool MayPassSoon(DWORD error) {
 // How long a replacement is retried, in all, and the longest pause between two tries.
 constexpr DWORD kRetryForMs = 2000;
 constexpr DWORD kLongestPauseMs = 250;
+// The window's messages are handled at least this often while a pause lasts.
+constexpr DWORD kPulseEveryMs = 50;
+
+// A pause between two tries, with the pulse between slices of it; the pulse may end it.
+void PauseFor(DWORD ms, const PulseFunction& pulse) {
+    for (DWORD left = ms; left > 0;) {
+        const DWORD slice = std::min(left, kPulseEveryMs);
+        Sleep(slice);
+        left -= slice;
+        if (pulse) pulse();
+    }
+}
 
 // FileRenameInfoEx (Windows 10 1607 and later). Debian's MinGW-w64 headers declare it,
 // and the flags, only for _WIN32_WINNT >= 0x0A000002; the values are Microsoft's.
@@ -122,8 +134,9 @@ bool RenameOnce(HANDLE handle, std::vector<unsigned char>& info, bool& posix) {
 // Renames the open file over target (SetFileInformationByHandle, FileRenameInfoEx or
 // FileRenameInfo replacing: an absolute path is documented to be taken). The delete-on-close mark
 // is off only for each attempt, so that a kill while another program holds the target
-// still leaves no temporary file. ERROR_SUCCESS, or the last attempt's error.
-DWORD RenameOver(HANDLE handle, const std::wstring& target) {
+// still leaves no temporary file. ERROR_SUCCESS, or the last attempt's error. A pulse
+// that throws in a pause leaves the mark on.
+DWORD RenameOver(HANDLE handle, const std::wstring& target, const PulseFunction& pulse) {
     const std::size_t name_bytes = target.size() * sizeof(wchar_t);
     std::vector<unsigned char> buffer(sizeof(RenameInfo) + name_bytes);
     auto* rename = reinterpret_cast<RenameInfo*>(buffer.data());
@@ -140,7 +153,7 @@ DWORD RenameOver(HANDLE handle, const std::wstring& target) {
         // Should even this fail, the caller deletes the file by its name.
         SetDeleteOnClose(handle, true);
         if (!MayPassSoon(error) || GetTickCount64() >= until) return error;
-        Sleep(pause_ms);
+        PauseFor(pause_ms, pulse);
         pause_ms = std::min(pause_ms * 2, kLongestPauseMs);
     }
 }
@@ -237,15 +250,27 @@ void FileReplacement::Write(const char* data, std::size_t size) {
     }
 }
 
-void FileReplacement::Commit() {
+void FileReplacement::Flush() {
     Impl& file = *impl_;
-    CheckMayReplace(file.path);
     // On disk before it takes the name, as on the other systems.
     if (!FlushFileBuffers(file.handle)) {
         throw FileError(replacement_texts::CannotSync(file.path, Cause(GetLastError())));
     }
+}
+
+void FileReplacement::TakeName(const PulseFunction& pulse) {
+    Impl& file = *impl_;
+    CheckMayReplace(file.path);
     const std::wstring target = Wide(file.path);
-    const DWORD error = RenameOver(file.handle, target);
+    DWORD error = ERROR_SUCCESS;
+    try {
+        error = RenameOver(file.handle, target, pulse);
+    } catch (...) {
+        // Stopped in a pause: removed as after a failed try.
+        file.Close();
+        DeleteFileW(Wide(file.temporary).c_str());
+        throw;
+    }
     if (error != ERROR_SUCCESS) {
         // Still marked delete-on-close: closing removes the temporary file, unless the
         // mark could not be set again.
@@ -276,6 +301,9 @@ void FileReplacement::Commit() {
     file.temporary.clear();
     file.committed = true;
 }
+
+// NTFS journals the rename itself; Windows has no folder to sync.
+void FileReplacement::SyncFolder() noexcept {}
 
 }  // namespace fixora
 

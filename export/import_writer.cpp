@@ -1,28 +1,35 @@
 #include "import_writer.h"
 
+#include <algorithm>
+
 namespace fixora {
 
-ImportWriter::ImportWriter(ImportSink& sink) : sink_(sink) {
-    buffer_ = std::make_unique_for_overwrite<char[]>(kFlushSize + kSlack);
-    next_ = buffer_.get();
-    end_ = next_ + kFlushSize + kSlack;
+ImportWriter::ImportWriter(ImportSink& sink) : sink_(sink) { Fill({}, 0); }
+
+void ImportWriter::Fill(ImportBlock block, std::size_t n) {
+    // A line longer than the buffer (a huge value): the buffer grows to hold it.
+    const std::size_t capacity = std::max(n, kFlushSize + kSlack);
+    if (!block.bytes || block.capacity < capacity) {
+        block.bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        block.capacity = capacity;
+    }
+    block.size = 0;
+    block_ = std::move(block);
+    next_ = block_.bytes.get();
+    end_ = next_ + block_.capacity;
 }
 
 void ImportWriter::Flush() {
-    const auto size = static_cast<std::size_t>(next_ - buffer_.get());
-    if (size == 0) return;
-    sink_.Write(buffer_.get(), size);
-    next_ = buffer_.get();
+    block_.size = static_cast<std::size_t>(next_ - block_.bytes.get());
+    if (block_.size == 0) return;
+    // Nothing to write into should the sink throw.
+    next_ = end_ = nullptr;
+    Fill(sink_.Exchange(std::move(block_)), 0);
 }
 
 void ImportWriter::MakeRoom(std::size_t n) {
     Flush();
-    const auto capacity = static_cast<std::size_t>(end_ - buffer_.get());
-    if (n <= capacity) return;
-    // A line longer than the buffer (a huge value): the buffer grows to hold it.
-    buffer_ = std::make_unique_for_overwrite<char[]>(n);
-    next_ = buffer_.get();
-    end_ = next_ + n;
+    if (n > static_cast<std::size_t>(end_ - next_)) Fill(std::move(block_), n);
 }
 
 void ImportWriter::Commit() {

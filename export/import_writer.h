@@ -137,10 +137,12 @@ class ImportWriter {
     // The bytes up to p are written; a full buffer goes to the sink.
     void Advance(char* p) {
         next_ = p;
-        if (static_cast<std::size_t>(next_ - buffer_.get()) >= kFlushSize) Flush();
+        if (static_cast<std::size_t>(next_ - block_.bytes.get()) >= kFlushSize) Flush();
     }
     void MakeRoom(std::size_t n);
     void Flush();
+    // The block to fill: the one given, or a new one where it holds less than n.
+    void Fill(ImportBlock block, std::size_t n);
 
     static constexpr std::size_t kFlushSize = std::size_t{1} << 20;
     // Room beyond kFlushSize, so that ordinary lines never wait for a flush first.
@@ -150,7 +152,7 @@ class ImportWriter {
     // The sink's next bytes: a plain array and a write position, cheaper per piece
     // than a std::string, which checks its capacity and stores its size and a
     // terminator for each one.
-    std::unique_ptr<char[]> buffer_;
+    ImportBlock block_;
     char* next_ = nullptr;
     char* end_ = nullptr;
     // A value that passes through a conversion: the conversions append to a string,

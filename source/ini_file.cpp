@@ -47,9 +47,13 @@ bool SameName(std::string_view a, std::string_view b) {
 // Far above any real config.ini (a few KiB), far below what would fill the memory.
 constexpr std::size_t kMaxConfigSize = std::size_t{64} << 20;
 
+constexpr const char* kReadAdvice =
+    ". Sprawdź, czy config.ini jest zwykłym plikiem i czy wolno ci go czytać (albo skopiuj folder "
+    "DRUV tam, gdzie wolno), i wybierz folder ponownie";
+
 ConfigError ReadError(const std::string& path, int error) {
     return ConfigError("Nie można odczytać pliku \"" + path +
-                       "\": " + std::generic_category().message(error));
+                       "\": " + std::generic_category().message(error) + kReadAdvice);
 }
 
 ConfigError NotARegularFile(const std::string& path) {

@@ -18,6 +18,20 @@ for target in ini conversion escape; do
 done
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
+# The import file's writer thread under ThreadSanitizer: the core's tests (the export and
+# the writer thread with a slow or failing stand-in) and the fault tests, whose runner
+# writes every file through it (about four minutes on 2 cores, the build included). Qt,
+# not built with it, is outside what it watches (tools/tsan-suppressions.txt).
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-suppressions.txt"
+cmake -S . -B build-tsan -G Ninja -DFIXORA_SANITIZE_THREADS=ON -DFIXORA_BUILD_TESTS=ON >/dev/null
+cmake --build build-tsan -j"$(nproc)" --target core_tests fault_tests headless-export without-tmpfile
+build-tsan/tests/core_tests --gtest_brief=1
+# Not the config.ini cases: their address-space limit (prlimit --as) leaves ThreadSanitizer's
+# shadow memory no room.
+QT_QPA_PLATFORM=offscreen build-tsan/tests/faults/fault_tests --gtest_brief=1 \
+    --gtest_filter=-Cases/ConfigFaultTest.*
+unset TSAN_OPTIONS
+
 # The whole output kept: a Qt Test program's count is its last line.
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 600 \
     --output-junit suites.xml --test-output-size-passed 1000000)

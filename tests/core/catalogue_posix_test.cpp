@@ -38,7 +38,7 @@ TEST(IniFileTest, FileWithoutPermissionThrows) {
             IniFile::Load(config);
         } catch (const ConfigError& error) {
             return std::string(error.what()) ==
-                   "Nie można odczytać pliku \"" + config + "\": Permission denied";
+                   "Nie można odczytać pliku \"" + config + "\": Permission denied" + kReadAdvice;
         }
         return false;
     };

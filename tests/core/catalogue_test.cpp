@@ -107,7 +107,7 @@ TEST(IniFileTest, FolderInPlaceOfFileThrows) {
         FAIL() << "no ConfigError";
     } catch (const ConfigError& error) {
         EXPECT_EQ(std::string(error.what()), "Nie można odczytać pliku \"" + ConfigPath(folder) +
-                                                 "\": " + kFolderAsFileReason);
+                                                 "\": " + kFolderAsFileReason + kReadAdvice);
     }
 }
 

@@ -40,7 +40,11 @@ struct ExportFault {
     bool in_orders;                  // the progress lines all came before it stopped
     const char* cause;               // in the line or the error text
     unsigned earlier_file_mode = 0;  // the earlier import file's, when not as written
+    const char* wrapper = nullptr;   // before the runner's command (POSIX)
 };
+
+// A file-size limit that the file's last bytes pass: the last block fails.
+constexpr long kAllButTheLastBytes = -1;
 
 // Test names and messages show the case's name, not its bytes.
 void PrintTo(const ExportFault& c, std::ostream* os) { *os << c.name; }
@@ -62,7 +66,21 @@ const ExportFault kFaults[] = {
     // A write-protected earlier file is kept, not replaced behind its protection.
     {"WriteProtectedImportFile", nullptr, nullptr, 0, false, true, false, "Permission denied",
      0444},
+    // A write error at each stage of the file's writer thread: its first block, one in the
+    // middle, the last, and the flush of the commit.
+    {"WriteErrorAtTheFirstBlock", nullptr, nullptr, 256, false, true, true, "File too large"},
+    {"WriteErrorInTheMiddle", nullptr, nullptr, 6 * 1024, false, true, true, "File too large"},
+    {"WriteErrorAtTheLastBlock", nullptr, nullptr, kAllButTheLastBytes, false, true, true,
+     "File too large"},
+    {"FlushErrorAtTheCommit", nullptr, nullptr, 0, false, true, true,
+     "na dysku: Input/output error", 0,
+     "strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:error=EIO:when=1"},
 };
+
+long FileSizeLimitKib(const ExportFault& fault) {
+    if (fault.file_size_limit_kib != kAllButTheLastBytes) return fault.file_size_limit_kib;
+    return static_cast<long>(PaddedExpectedImport().size() / 1024);
+}
 
 class ExportFaultTest : public ::testing::TestWithParam<ExportFault> {
   protected:
@@ -104,10 +122,12 @@ class ExportFaultTest : public ::testing::TestWithParam<ExportFault> {
 
 TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
     const ExportFault& fault = GetParam();
-    if (fault.file_size_limit_kib > 0) FIXORA_POSIX_ONLY("ulimit -f");
+    if (fault.file_size_limit_kib != 0) FIXORA_POSIX_ONLY("ulimit -f");
     if (fault.read_only_folder) FIXORA_POSIX_ONLY("another user, whom the folder's mode stops");
+    if (fault.wrapper) FIXORA_POSIX_ONLY("a system call refused (strace)");
     RunOptions options{work_.path()};
-    options.file_size_limit_kib = fault.file_size_limit_kib;
+    options.file_size_limit_kib = FileSizeLimitKib(fault);
+    if (fault.wrapper) options.wrapper = fault.wrapper;
     options.as_nobody = fault.read_only_folder;
     // Another user, whom the file's mode stops (root is not stopped); on Windows the
     // file's read-only attribute stops every user.
@@ -143,6 +163,7 @@ TEST_P(ExportFaultTest, HeadlessRunnerStopsCleanlyAndTheNextRunCompletes) {
 
     Mend();
     options.file_size_limit_kib = 0;
+    options.wrapper.clear();
     if (fault.read_only_folder) SetMode(work_.path(), 0777);
     if (fault.earlier_file_mode != 0) SetMode(work_ / kImportFileName, 0666);
     const faults::RunResult again =
@@ -203,12 +224,12 @@ class ExportFaultWhileOpenTest : public ExportFaultTest {
 };
 
 TEST_P(ExportFaultWhileOpenTest, LeavesNoLockOnTheDatabase) {
-    if (GetParam().file_size_limit_kib > 0) FIXORA_POSIX_ONLY("a file-size limit (setrlimit)");
+    if (GetParam().file_size_limit_kib != 0) FIXORA_POSIX_ONLY("a file-size limit (setrlimit)");
     test::ConnectSqlite(source_, statuses_, druv_.path());
 
     // A file error reaches the window as such, which alone shows it.
     try {
-        Export(GetParam().file_size_limit_kib);
+        Export(FileSizeLimitKib(GetParam()));
         ADD_FAILURE() << "the export should fail";
     } catch (const FileError& error) {
         EXPECT_TRUE(GetParam().file_error) << error.what();
@@ -229,7 +250,8 @@ TEST_P(ExportFaultWhileOpenTest, LeavesNoLockOnTheDatabase) {
 
 // Root writes into any folder, so the read-only folder has no in-process twin.
 INSTANTIATE_TEST_SUITE_P(Faults, ExportFaultWhileOpenTest,
-                         ::testing::Values(kFaults[0], kFaults[2], kFaults[3]),
+                         ::testing::Values(kFaults[0], kFaults[2], kFaults[3], kFaults[5],
+                                           kFaults[6], kFaults[7]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The working folder removed while the program runs (started there, the window left open):
