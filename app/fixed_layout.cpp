@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "fixed_layout_system.h"
+
 namespace fixora {
 namespace {
 
@@ -112,23 +114,34 @@ QWidget* FixedContent(QWidget* window, const QSize& size) {
     return content;
 }
 
+QMargins FrameOf(const QWidget* window) {
+    const QMargins reported =
+        window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QMargins least = SystemFrameAtLeast(window);
+    return QMargins(std::max({reported.left(), least.left(), 0}),
+                    std::max({reported.top(), least.top(), 0}),
+                    std::max({reported.right(), least.right(), 0}),
+                    std::max({reported.bottom(), least.bottom(), 0}));
+}
+
 void PlaceInWorkArea(QWidget* window, const QPoint& centre) {
     QScrollArea* scroller = Scroller(window);
     const QScreen* screen = QGuiApplication::screenAt(centre);
     if (!screen) screen = window->screen();
     if (!scroller || !screen) return;
     const QRect area = screen->availableGeometry();
-    const QMargins frame =
-        window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = FrameOf(window);
     const QSize bars(scroller->verticalScrollBar()->sizeHint().width(),
                      scroller->horizontalScrollBar()->sizeHint().height());
     window->setFixedSize(
         ScrolledSize(scroller->widget()->size(), area.size().shrunkBy(frame), bars));
-    // move() places the frame's corner.
+    // The window's own area goes where the frame counted here leaves it: move() would place
+    // the frame's corner by the platform's report, which may fall short (FrameOf).
     const QSize outer = window->size().grownBy(frame);
-    window->move(
+    const QPoint corner(
         Clamp(centre.x() - outer.width() / 2, outer.width(), area.left(), area.right() + 1),
         Clamp(centre.y() - outer.height() / 2, outer.height(), area.top(), area.bottom() + 1));
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 void CentreInWorkAreaWhenShown(QWidget* window) { new FirstShowPlacement(window); }

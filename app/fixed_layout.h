@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 
@@ -27,6 +28,11 @@ QWidget* FixedContent(QWidget* window, const QSize& size);
 // allows: never beyond its edges, and never above or left of it. Needs the window's frame,
 // so call it when the window is shown.
 void PlaceInWorkArea(QWidget* window, const QPoint& centre);
+
+// The frame that PlaceInWorkArea counts around the window: the platform's report, each
+// side at least what the system gives such a window (fixed_layout_system.h), never less
+// than none.
+QMargins FrameOf(const QWidget* window);
 
 // Runs PlaceInWorkArea for the centre of the window's screen's work area when the window is
 // first shown.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "error_report.h"
+#include "fixed_layout.h"
 #include "unit1.h"
 #include "unit2.h"
 
@@ -40,6 +41,9 @@ struct Scrolls {
 
 struct Screen {
     const char* name;
+    // Whether the row needs the title bar that Windows gives the window (the offscreen
+    // platform's frame is 2 pixels on every side): it then scrolls down only on Windows.
+    bool title_bar;
     // The work area (the screen without the taskbar) in the screen's own pixels.
     int width;
     int height;
@@ -49,16 +53,30 @@ struct Screen {
     Scrolls chooser;
 };
 
-// The offscreen platform's window frame is 2 pixels on every side.
+// The offscreen platform's window frame is 2 pixels on every side; on Windows the
+// placement counts at least the system's frame for the screen's DPI (FrameOf).
 const Screen kScreens[] = {
-    {"100 %, 1920 x 1080, taskbar 40", 1920, 1040, 96, {false, false}, {false, false}},
-    // 853 x 643 in the windows' units: the 655 high window is 750 x 1017 pixels with its
-    // title bar on Windows.
-    {"150 %, 1280 x 1024, taskbar 60", 1280, 964, 144, {true, false}, {false, false}},
-    {"125 %, 1366 x 768, taskbar 50", 1366, 718, 120, {true, false}, {false, false}},
+    {"100 %, 1920 x 1080, taskbar 40", false, 1920, 1040, 96, {false, false}, {false, false}},
+    // 1280 x 672 in the windows' units: the 655 high window is 750 x 1017 pixels with its
+    // title bar on Windows, more than the 1008 of the work area.
+    {"150 %, 1920 x 1080, taskbar 72", true, 1920, 1008, 144, {true, false}, {false, false}},
+    // 853 x 643.
+    {"150 %, 1280 x 1024, taskbar 60", false, 1280, 964, 144, {true, false}, {false, false}},
+    {"125 %, 1366 x 768, taskbar 50", false, 1366, 718, 120, {true, false}, {false, false}},
     // 457 x 303: neither window is as wide as its content nor as high.
-    {"175 %, 800 x 600, taskbar 70", 800, 530, 168, {true, true}, {true, false}},
+    {"175 %, 800 x 600, taskbar 70", false, 800, 530, 168, {true, true}, {true, false}},
 };
+
+#ifdef Q_OS_WIN
+constexpr bool kTitleBarCounted = true;
+#else
+constexpr bool kTitleBarCounted = false;
+#endif
+
+Scrolls OnThisSystem(const Screen& screen, Scrolls scrolls) {
+    if (screen.title_bar && !kTitleBarCounted) scrolls.down = false;
+    return scrolls;
+}
 
 QString Describe(const QRect& rect) {
     return QStringLiteral("%1,%2 %3x%4")
@@ -100,11 +118,12 @@ bool Reachable(QWidget* control, const QRect& area, QString& why) {
     return true;
 }
 
-// The window's frame lies inside the work area: centred on centre where it has room,
-// else filling the work area in that direction from its top and left edges.
+// The window's frame, as the placement counts it, lies inside the work area: centred on
+// centre where it has room, else filling the work area in that direction from its top and
+// left edges.
 void CheckPlacement(const QWidget& window, const QRect& area, const QPoint& centre,
                     const QSize& content, Scrolls scrolls) {
-    const QRect frame = window.frameGeometry();
+    const QRect frame = window.geometry().marginsAdded(fixora::FrameOf(&window));
     const QString where = window.objectName() + QStringLiteral(" at ") + Describe(frame) +
                           QStringLiteral(" on the work area ") + Describe(area);
     QVERIFY2(area.contains(frame), qPrintable(where));
@@ -160,7 +179,8 @@ class OnScreenTest : public QObject {
 
     void MainWindowLiesInTheWorkArea() {
         const QRect area = form_->screen()->availableGeometry();
-        CheckPlacement(*form_, area, area.center(), QSize(496, 655), screen_.main_window);
+        CheckPlacement(*form_, area, area.center(), QSize(496, 655),
+                       OnThisSystem(screen_, screen_.main_window));
     }
 
     void MainWindowKeepsItsLayout() {
@@ -189,7 +209,8 @@ class OnScreenTest : public QObject {
         QCOMPARE(form.ComboBox1->pos(), QPoint(8, 16));
         QCOMPARE(form.Memo1->pos().x(), 0);
         QCOMPARE(form.Memo1->width(), 416);
-        if (!screen_.main_window.down && !screen_.main_window.across) {
+        const Scrolls scrolls = OnThisSystem(screen_, screen_.main_window);
+        if (!scrolls.down && !scrolls.across) {
             // The window is its content: nothing is offset by a scroll area.
             QCOMPARE(form.Panel1->mapTo(&form, QPoint(0, 0)), QPoint(0, 0));
             QCOMPARE(form.GroupBox3->mapTo(&form, QPoint(0, 0)), QPoint(0, 426));

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "error_report.h"
+#include "expected_run.h"
 #include "folder_chooser.h"
 #include "status_grid_model.h"
 
@@ -104,6 +105,12 @@ void Wizard::DoubleClickTitleRow() {
     QHeaderView* titles = form_->StringGrid1->horizontalHeader();
     const QPoint caption(titles->sectionViewportPosition(2) + 10, titles->height() / 2);
     QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {}, caption);
+}
+
+bool StoppedExportLog(const QStringList& logged, const QString& from) {
+    const QStringList progress = Lines(kExportLog);
+    return logged.size() > progress.indexOf(from) && logged.size() <= progress.size() &&
+           logged == progress.mid(0, logged.size());
 }
 
 QStringList Lines(const std::vector<std::string>& lines) {

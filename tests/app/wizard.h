@@ -56,4 +56,9 @@ class Wizard {
 // Lines of the core's UTF-8 text as the window shows them.
 QStringList Lines(const std::vector<std::string>& lines);
 
+// Whether logged is what an export logs when it stops at a pulse after its progress line
+// from: its progress lines from the first, at least up to from, never a closing line. Where
+// the pulse comes (a database's wait, a block of the file) the timing decides.
+bool StoppedExportLog(const QStringList& logged, const QString& from);
+
 }  // namespace fixora::test

@@ -6,6 +6,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@
 #include "files.h"
 #include "fixtures.h"
 #include "folder_chooser.h"
+#include "loopback_socket.h"
 #include "sqlite.h"
 #include "temporary_folder.h"
 #include "wizard.h"
@@ -115,6 +117,7 @@ class WizardActionTest : public QObject {
     void CloseDuringAnActionAsks_data();
     void CloseDuringAnActionAsks();
     void YesEndsTheProgram();
+    void YesStopsAConnectThatWaits();
     void NoHandlerRunsWhileTheReportShows();
     void ChooserClosedDuringTheExportWritesAfterIt();
 
@@ -401,18 +404,23 @@ void WizardActionTest::CloseDuringAnActionAsks() {
     if (answer == QLatin1String("yes")) {
         QVERIFY(!form.isVisible());
         if (exports) QVERIFY(!form.LastExportComplete());
-        // Stopped at the first pulse after the answer: for "Dalej" once the last block is
-        // written, before the file is put in place; for "Polącz" after its third line.
-        QStringList stopped = before + ConnectLog(false);
-        if (exports) stopped = before + Lines(fixora::test::kExportLog);
-        QCOMPARE(wizard_->Log(), stopped);
+        // Stopped at the first pulse after the answer: for "Polącz" after its third line,
+        // for "Dalej" before its file is put in place.
+        const QStringList logged = wizard_->Log().mid(before.size());
+        if (exports) {
+            QVERIFY2(fixora::test::StoppedExportLog(logged, closeAt),
+                     qPrintable(logged.join('\n')));
+        } else {
+            QCOMPARE(logged, ConnectLog(false));
+        }
     } else {
         QVERIFY(form.isVisible());
         QCOMPARE(wizard_->Log(), before + (exports ? ExportLog(work_->path()) : ConnectLog()));
         QVERIFY(form.Button2->isEnabled());
     }
-    // The action went on beneath the question.
-    QVERIFY2(wizard_->Log().size() > lines_at_close, qPrintable(wizard_->Log().join('\n')));
+    // The action went on beneath the question (a yes may stop it at the very next pulse).
+    if (answer != QLatin1String("yes"))
+        QVERIFY2(wizard_->Log().size() > lines_at_close, qPrintable(wizard_->Log().join('\n')));
     QCOMPARE(work_->List(), std::vector<std::string>{fixora::kImportFileName});
     if (answer == QLatin1String("yes") || !exports)
         QVERIFY(fixora::test::ReadFile(earlier_path) == earlier);
@@ -434,6 +442,43 @@ void WizardActionTest::YesEndsTheProgram() {
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!form.isVisible());
     QCOMPARE(wizard_->errors(), QStringList());
+}
+
+// "Polącz" at a server that takes the connection and never answers: the window handles its
+// messages while the connect waits, and a yes stops the connect at once, not at its 10 s.
+void WizardActionTest::YesStopsAConnectThatWaits() {
+    fixora::TForm1& form = wizard_->form();
+    std::string port;
+    const fixora::faults::Socket silent = fixora::faults::BindLoopback(true, port);
+    TempDir druv;
+    fixora::test::WriteFile(druv / "config.ini",
+                            "[db_0]\ndescription=Cichy\ndatabase=druv\nengine=MySQL\n"
+                            "hostname=127.0.0.1\nport=" +
+                                port + "\nusername=u\npassword=p\n");
+    wizard_->Browse(druv.path());
+    wizard_->Choose(0);
+    QElapsedTimer waited;
+    qint64 asked_after = -1;
+    At(QStringLiteral("Typ: MySQL"), [&] {
+        waited.start();
+        // Fires only if the window's messages are handled while the connect waits.
+        QTimer::singleShot(300, &form, [&] {
+            asked_after = waited.elapsed();
+            form.windowHandle()->close();
+            QMessageBox* box = ShownStopQuestion();
+            QVERIFY(box);
+            QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("YesButton")),
+                              Qt::LeftButton);
+        });
+    });
+    wizard_->Connect();
+    const qint64 connect_took = waited.elapsed();
+    fixora::faults::CloseSocket(silent);
+    QVERIFY2(asked_after >= 0, "no message was handled during the connect");
+    QVERIFY2(connect_took < asked_after + 2000, qPrintable(QString::number(connect_took)));
+    QCOMPARE(wizard_->errors(), QStringList());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(wizard_->Log(), Lines(fixora::test::ConnectLog("db_0", "Cichy", "MySQL", false)));
 }
 
 // The report of a failed action belongs to it: a press meanwhile (an assistive tool's

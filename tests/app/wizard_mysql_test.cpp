@@ -112,9 +112,12 @@ void WizardMysqlTest::StopDuringTheExport() {
         QCOMPARE(wizard.errors(), QStringList());
         QVERIFY(!form.isVisible());
         QVERIFY(!form.LastExportComplete());
-        QCOMPARE(wizard.Log(), fixora::test::Lines(fixora::test::Concat(
-                                   fixora::test::ConnectLog("db_2", "Serwer", "MySQL"),
-                                   fixora::test::kExportLog)));
+        const QStringList connect =
+            fixora::test::Lines(fixora::test::ConnectLog("db_2", "Serwer", "MySQL"));
+        QCOMPARE(wizard.Log().mid(0, connect.size()), connect);
+        const QStringList logged = wizard.Log().mid(connect.size());
+        QVERIFY2(fixora::test::StoppedExportLog(logged, QStringLiteral("Klienci...")),
+                 qPrintable(logged.join('\n')));
         QCOMPARE(work.List(), std::vector<std::string>{fixora::kImportFileName});
         QVERIFY(fixora::test::ReadFile(work / fixora::kImportFileName) == earlier);
     }

@@ -282,6 +282,29 @@ INSTANTIATE_TEST_SUITE_P(
                       "nie przyjął użytkownika"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A user who may log in but not read the database: what to check, and whom to ask for the
+// right, since the operator cannot grant it.
+TEST_F(Mysql8LoginTest, DatabaseWithoutRightAsksTheAdministrator) {
+    faults::AdminConnection admin(server_);
+    for (const char* host : {"127.0.0.1", "localhost"})
+        admin.Execute(std::string("CREATE USER IF NOT EXISTS 'druv_no_rights'@'") + host +
+                      "' IDENTIFIED BY 'Haslo-bez-praw-1'");
+    MysqlSection section = ReaderSection(server_);
+    section.username = "druv_no_rights";
+    section.password = "Haslo-bez-praw-1";
+    const faults::RunResult run = Run(section, 60);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("Użytkownik \"druv_no_rights\" nie ma dostępu do bazy \"" +
+                           section.database + "\" na serwerze MySQL \"" + section.hostname +
+                           "\": sprawdź klucze database i username w sekcji db_0 pliku "
+                           "config.ini. Jeśli są właściwe, poproś administratora serwera MySQL o "
+                           "prawo SELECT do tej bazy dla tego użytkownika (Access denied for user"),
+              std::string::npos)
+        << run.err;
+    ExpectPasswordNowhere(run, section.password);
+    ExpectWorkingFolderAsBefore();
+}
+
 // A session that MySQL 8.0.24 and later closed for idleness answers the ping before the
 // export with 4031: a dropped connection, opened again with the same section.
 TEST_F(Mysql8LoginTest, SessionClosedForIdlenessIsOpenedAgain) {

@@ -58,6 +58,13 @@ class BlockedExport {
         pid_ = ::fork();
         if (pid_ < 0) throw std::runtime_error("fork failed");
         if (pid_ == 0) {
+            // A signal ignored by whatever started the tests (nohup, a CI runner) stays
+            // ignored in the runner, as it must: the cases are those of signals at their
+            // default.
+            for (const int signal : {SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGQUIT, SIGALRM, SIGUSR1,
+                                     SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU}) {
+                std::signal(signal, SIG_DFL);
+            }
             ::dup2(ends[1], STDOUT_FILENO);
             ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(),
                     static_cast<char*>(nullptr));
