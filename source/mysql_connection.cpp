@@ -381,7 +381,9 @@ MysqlHandle MysqlConnection::NewHandle(bool tls, LoginAttempt& attempt, bool& ow
     attempt.tls_asked = tls;
     WatchLogin(mysql.get(), &attempt);
     const unsigned int connect_timeout = kConnectTimeoutS;
-    const unsigned int io_timeout = kReadWriteTimeoutS;
+    // The library's own read and write timeout, which the program does not wait for: its
+    // waits are bounded by kReadWriteTimeoutS in mysql_wait.cpp.
+    const unsigned int io_timeout = LibraryIoTimeoutS(kReadWriteTimeoutS);
     const unsigned int no_local_infile = 0;
     // TCP to the host and port of the section, as on Windows: for "localhost" the library
     // would otherwise take its default unix socket and ignore the port.

@@ -8,4 +8,10 @@ namespace fixora {
 // the connection it has today, so TLS is asked for only when the login needs it.
 bool TlsForEveryLogin() { return false; }
 
+// Whether the library's Schannel reads, too, hand a wait back once their timeout has run
+// out, or fail the read, no test here can tell (the tests' TLS server is POSIX only): the
+// library keeps the program's own bound, so that a slow answer over TLS is never failed
+// early.
+unsigned int LibraryIoTimeoutS(unsigned int bound) { return bound; }
+
 }  // namespace fixora

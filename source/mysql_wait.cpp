@@ -39,35 +39,19 @@ int Occurred(const SocketEvents& found, int status) {
 
 CallEnd AwaitCall(MYSQL* mysql, int& status, const ResumeCall& resume, const CallBounds& bounds,
                   CallbackPulse& pulse) {
-    // The end of the call's current wait, and whether the library gave it (its connect,
-    // read or write timeout, which it then fails the step with) or the bounds did.
-    MysqlClock::time_point wait_until{};
-    bool library_timeout = false;
-    const auto begin_wait = [&] {
-        library_timeout = status & MYSQL_WAIT_TIMEOUT;
-        wait_until = MysqlClock::now() +
-                     (library_timeout ? std::chrono::milliseconds(mysql_get_timeout_value_ms(mysql))
-                                      : bounds.idle);
-    };
-    // The library was last resumed because a wait ran out.
-    bool idle = false;
-    if (status != 0) begin_wait();
+    // The end of the call's current wait. The library's own timeout (MYSQL_WAIT_TIMEOUT) is
+    // not what bounds it, which may be shorter (LibraryIoTimeoutS): the bounds are kept here.
+    MysqlClock::time_point wait_until = MysqlClock::now() + bounds.idle;
     while (status != 0) {
         if (pulse.Failed()) {
             AbandonCall(mysql, status, resume);
             return CallEnd::Stopped;
         }
         const MysqlClock::time_point now = MysqlClock::now();
-        // At the same moment as the deadline, the library's own timeout ends the step.
+        // At the same moment as the deadline, the end of the wait counts.
         if (now >= wait_until && wait_until <= bounds.deadline) {
-            idle = true;
-            if (!library_timeout) {
-                AbandonCall(mysql, status, resume);
-                break;
-            }
-            status = resume(MYSQL_WAIT_TIMEOUT);
-            if (status != 0) begin_wait();
-            continue;
+            AbandonCall(mysql, status, resume);
+            return CallEnd::Idle;
         }
         if (now >= bounds.deadline) return CallEnd::Late;
         const auto until = std::min(wait_until, bounds.deadline);
@@ -80,22 +64,23 @@ CallEnd AwaitCall(MYSQL* mysql, int& status, const ResumeCall& resume, const Cal
         // Timed out or interrupted: the next round waits for what is left. A system clock
         // coarser than ours may end the wait a moment early, which is not yet the end.
         if (ended == SocketWait::Ready) {
-            idle = false;
             status = resume(Occurred(found, status));
-            if (status != 0) begin_wait();
+            wait_until = MysqlClock::now() + bounds.idle;
         } else if (ended == SocketWait::Failed) {
             // A wait the system refuses would be refused again: the call fails instead.
             AbandonCall(mysql, status, resume);
         }
     }
-    return idle ? CallEnd::Idle : CallEnd::Done;
+    return CallEnd::Done;
 }
 
 void AbandonCall(MYSQL* mysql, int& status, const ResumeCall& resume) {
     if (status == 0) return;
+    // First: a read over TLS would otherwise wait out the library's timeout once more,
+    // inside the library and without a pulse.
+    ShutDownSocket(mysql_get_socket(mysql));
     status = resume(MYSQL_WAIT_TIMEOUT);
     for (int round = 0; status != 0 && round < kAbandonRounds; ++round) {
-        ShutDownSocket(mysql_get_socket(mysql));
         status = resume(status & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE | MYSQL_WAIT_EXCEPT));
     }
 }

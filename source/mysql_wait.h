@@ -25,7 +25,7 @@ enum class CallEnd {
 struct CallBounds {
     // Of the whole call; once past it, the call is handed back unfinished (Late).
     MysqlClock::time_point deadline = MysqlClock::time_point::max();
-    // Of one wait where the library gives no timeout of its own (a read over TLS).
+    // Of one wait for the server: the read and write timeout.
     std::chrono::milliseconds idle;
 };
 
@@ -42,10 +42,10 @@ using ResumeCall = std::function<int(int events)>;
 CallEnd AwaitCall(MYSQL* mysql, int& status, const ResumeCall& resume, const CallBounds& bounds,
                   CallbackPulse& pulse);
 
-// Ends a call that is still under way: the library is told that its wait timed out, and
-// where it would wait on all the same (a TLS read takes no timeout) the connection's socket
-// is shut down, so that the next read or write fails. The call then fails with the
-// library's error for a lost connection, and the connection is closed.
+// Ends a call that is still under way: the connection's socket is shut down, so that the
+// library's next read or write fails (a TLS read takes no timeout event), and the library
+// is told that its wait timed out. The call then fails with the library's error for a
+// lost connection, and the connection is closed.
 void AbandonCall(MYSQL* mysql, int& status, const ResumeCall& resume);
 
 }  // namespace fixora

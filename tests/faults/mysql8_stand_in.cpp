@@ -296,6 +296,8 @@ void Mysql8StandIn::PassThrough(Connection& connection, ClientChannel& channel, 
     while (!stop_) {
         const long got = channel.Receive(buffer, sizeof buffer, 2);
         if (got < 0) return;
+        // Asked after each read: nothing that came once Stall() returned goes on.
+        if (stalled_) continue;
         from_client.append(buffer, static_cast<std::size_t>(got));
         while (from_client.size() >= 4 && from_client.size() >= 4 + Little(from_client, 0, 3)) {
             const std::size_t size = Little(from_client, 0, 3);
@@ -313,6 +315,7 @@ void Mysql8StandIn::PassThrough(Connection& connection, ClientChannel& channel, 
         if (Readable(server, 2)) {
             const long answer = Receive(server, buffer, sizeof buffer);
             if (answer <= 0) return;
+            if (stalled_) continue;
             if (!channel.SendAll(std::string(buffer, static_cast<std::size_t>(answer)))) return;
         }
     }

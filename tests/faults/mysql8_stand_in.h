@@ -51,6 +51,9 @@ class Mysql8StandIn {
     // byte on the wire, and the login's packets as read (inside TLS when it was up).
     std::vector<std::string> Wire() const;
     std::vector<std::vector<std::string>> LoginPackets() const;
+    // From now on the sessions it passes through stand still, either way: a server that
+    // stopped answering (the connections stay open).
+    void Stall() { stalled_ = true; }
 
   private:
     struct Connection;
@@ -68,6 +71,7 @@ class Mysql8StandIn {
     std::vector<std::vector<std::string>> packets_;
     std::atomic<int> connections_{0};
     std::atomic<int> tls_logins_{0};
+    std::atomic<bool> stalled_{false};
     std::atomic<bool> stop_{false};
     std::vector<std::thread> threads_;
     std::thread acceptor_;

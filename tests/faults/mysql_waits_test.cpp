@@ -13,10 +13,12 @@
 #include "export_run.h"
 #include "loopback_peers.h"
 #include "mariadb_server.h"
+#include "mysql8_stand_in.h"
 #include "mysql_fault_support.h"
 #include "pulse_log.h"
 #include "server_stand_in.h"
 #include "source.h"
+#include "stand_in_channel.h"
 #include "status_mapping.h"
 #include "temporary_folder.h"
 
@@ -41,8 +43,10 @@ class MysqlWaitTest : public ::testing::Test {
         PerformExport(source_, statuses_, work_.path(), log, pulses_.Function());
     }
     // Runs action as one of the window's, which must end with the error whose text holds
-    // cause, or with the operator's stop when one is asked for.
-    void ExpectEnds(const std::function<void()>& action, const std::string& cause) {
+    // cause, or with the operator's stop when one is asked for, pulsing at least every
+    // longest_gap.
+    void ExpectEnds(const std::function<void()>& action, const std::string& cause,
+                    milliseconds longest_gap = test::kLongestPulseGap) {
         pulses_.Start();
         try {
             action();
@@ -54,7 +58,7 @@ class MysqlWaitTest : public ::testing::Test {
             EXPECT_NE(std::string(error.what()).find(cause), std::string::npos) << error.what();
         }
         pulses_.End();
-        EXPECT_LE(pulses_.LongestGapMs(), test::kLongestPulseGap);
+        EXPECT_LE(pulses_.LongestGapMs(), longest_gap);
     }
     void StopAfter(milliseconds after) {
         stopping_ = true;
@@ -134,6 +138,45 @@ INSTANTIATE_TEST_SUITE_P(
                   milliseconds(33000)},
         StallCase{"MidReadStopped", true, milliseconds(2000), "", milliseconds(2500)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same in the middle of the orders over TLS. There Connector/C 3.3 first waits for a
+// read inside the library, without returning to the program, for its own timeout, which
+// the connection makes the least it can be (1 s); so the window's messages wait up to
+// that long once per read, far within the 5 s after which Windows calls it "not
+// responding". Beyond that the bound is the program's, and the library's TLS read, which
+// takes no timeout event, is ended by shutting its socket down.
+class MysqlStalledTlsServerTest : public MysqlWaitTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MysqlStalledTlsServerTest, ExportPulses) {
+    if (!faults::StandInTlsAvailable()) GTEST_SKIP() << "no TLS server of the tests' own here";
+    faults::Mysql8Options options;
+    options.tls = true;
+    options.password = server_.password;
+    faults::Mysql8StandIn stand_in(server_.port, options);
+    SourceValues values = test::ReaderValues(server_);
+    values.hostname = "127.0.0.1";
+    values.port = stand_in.port();
+    Connect(values);
+    ASSERT_EQ(stand_in.TlsLogins(), 1);
+    // A statement that takes longer than the library's own short timeout is waited for.
+    int slept = 0;
+    source_.RunQuery("select sleep(2)", 1, [&slept](const SourceRow&) { ++slept; });
+    EXPECT_EQ(slept, 1);
+    if (GetParam()) StopAfter(milliseconds(2000));
+    ExpectEnds(
+        [&] {
+            Export([&](const std::string& line) {
+                if (line == "Naprawy sprzetu...") stand_in.Stall();
+            });
+        },
+        "przestał odpowiadać: przez 30 s", test::kLongestPulseGap + seconds(1));
+    EXPECT_LT(Length(), GetParam() ? milliseconds(3500) : milliseconds(33000));
+    EXPECT_FALSE(source_.SQLTransaction1.Active());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, MysqlStalledTlsServerTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Stopped" : "MidRead"; });
 
 // Another session holds a table that the export reads: the export's LOCK TABLES ... READ
 // of MyISAM tables, or its SELECT of an InnoDB one, waits 5 s for it, on a server that
