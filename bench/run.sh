@@ -417,7 +417,8 @@ timed() {
             "$(ratio "$e" "$f")" "$(ratio "$e" "$df")" "$(ratio "$e" "$o")" \
             "$(awk -v n="$rows" -v ns="$e" 'BEGIN { printf "%.0f", n / (ns / 1e9) }')" "$(mib "${size[$engine]}")" "$r"
         echo "target $engine export/max(shell, durable write) <= $overlap_limit:" \
-            "$(ratio "$e" "$o") $(verdict "$(ratio "$e" "$o")" "$overlap_limit")"
+            "$(ratio "$e" "$o") $(verdict "$(ratio "$e" "$o")" "$overlap_limit");" \
+            "export/shell $(ratio "$e" "$q") (where the durable write is the longer, the shell alone)"
         if [ -f "$times/tail.$engine" ]; then
             read -r tail_s fsync_s rename_s <"$times/tail.$engine"
             share=$(awk -v t="$tail_s" -v ns="$e" 'BEGIN { printf "%.3f", t / (ns / 1e9) }')

@@ -108,11 +108,14 @@ std::string escape(std::string_view str) {
     return out;
 }
 
-void appendEscaped(std::string& out, std::string_view str) {
+namespace {
+
+// The escaping rule, once for both outputs: put(bytes, size) receives the text in order,
+// runs of bytes that stay as they are and replacements between them.
+template <typename Put>
+void forEachEscaped(std::string_view str, Put&& put) {
     const auto* s = reinterpret_cast<const unsigned char*>(str.data());
     const std::size_t n = str.size();
-    if (out.capacity() - out.size() < n) out.reserve(out.size() + n);
-
     std::size_t run = 0;  // start of the bytes not yet copied
     std::size_t i = 0;
     for (;;) {
@@ -145,12 +148,28 @@ void appendEscaped(std::string& out, std::string_view str) {
                 replacement = kReplacement;
             }
         }
-        out.append(str.data() + run, i - run);
-        out.append(replacement);
+        put(str.data() + run, i - run);
+        put(replacement.data(), replacement.size());
         i += taken;
         run = i;
     }
-    out.append(str.data() + run, n - run);
+    put(str.data() + run, n - run);
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view str) {
+    if (out.capacity() - out.size() < str.size()) out.reserve(out.size() + str.size());
+    forEachEscaped(str, [&](const char* bytes, std::size_t size) { out.append(bytes, size); });
+}
+
+char* putEscaped(char* p, std::string_view str) {
+    forEachEscaped(str, [&](const char* bytes, std::size_t size) {
+        // An empty run may have no data pointer, which memcpy must not see.
+        if (size != 0) std::memcpy(p, bytes, size);
+        p += size;
+    });
+    return p;
 }
 
 std::string emptyIfZero(std::string_view str) {

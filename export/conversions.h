@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,8 +12,13 @@ namespace fixora {
 // are not valid UTF-8 become U+FFFD, one per maximal invalid subpart, so a stray
 // byte in DRUV's data never makes the import file unreadable.
 std::string escape(std::string_view str);
-// The same, appended to out (the writer's hot path).
+// The same, appended to out.
 void appendEscaped(std::string& out, std::string_view str);
+// The same written at p, where escapedRoom(str.size()) bytes are free; gives the end (the
+// writer's hot path: straight into the import file's buffer).
+char* putEscaped(char* p, std::string_view str);
+// The most bytes that escaping n bytes gives: "&amp;" for "&".
+constexpr std::size_t escapedRoom(std::size_t n) { return 5 * n; }
 
 // Empty for exactly "0", else str unchanged.
 std::string emptyIfZero(std::string_view str);

@@ -38,11 +38,18 @@ class ImportWriter {
         p = Put(p, value);
         Advance(PutEndTag(p, tag));
     }
-    // The same with escape(value).
+    // The same with escape(value), escaped straight into the buffer unless it is long.
     void WriteEscapedElement(int indent, std::string_view tag, std::string_view value) {
-        value_.clear();
-        appendEscaped(value_, value);
-        WriteElement(indent, tag, value_);
+        if (value.size() > kEscapedInPlace) {
+            value_.clear();
+            appendEscaped(value_, value);
+            WriteElement(indent, tag, value_);
+            return;
+        }
+        char* p = Room(StartTagSize(indent, tag) + escapedRoom(value.size()) + EndTagSize(tag));
+        p = PutStartTag(p, indent, tag);
+        p = putEscaped(p, value);
+        Advance(PutEndTag(p, tag));
     }
     // The same with the value appended by fill(std::string&).
     template <typename Fill>
@@ -76,6 +83,13 @@ class ImportWriter {
     // with its end tag and ends a line.
     void WriteEscapedBetween(std::string_view before, std::string_view value,
                              std::string_view after) {
+        if (value.size() <= kEscapedInPlace) {
+            char* p = Room(before.size() + escapedRoom(value.size()) + after.size());
+            p = Put(p, before);
+            p = putEscaped(p, value);
+            Advance(Put(p, after));
+            return;
+        }
         value_.clear();
         appendEscaped(value_, value);
         char* p = Room(before.size() + value_.size() + after.size());
@@ -147,6 +161,8 @@ class ImportWriter {
     static constexpr std::size_t kFlushSize = std::size_t{1} << 20;
     // Room beyond kFlushSize, so that ordinary lines never wait for a flush first.
     static constexpr std::size_t kSlack = std::size_t{64} << 10;
+    // The longest value escaped in place: its room at the worst (escapedRoom) fits the slack.
+    static constexpr std::size_t kEscapedInPlace = 4096;
 
     ImportSink& sink_;
     // The sink's next bytes: a plain array and a write position, cheaper per piece

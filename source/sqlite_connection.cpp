@@ -198,21 +198,29 @@ class SqliteCursor : public Cursor {
         sqlite3_stmt* statement = statement_.get();
         for (int i = 0; i < columns_; ++i) {
             const auto column = static_cast<std::size_t>(i);
-            // An integer's text made by SQLite costs a conversion in its own memory on
-            // every row; it is formatted here instead, into this column's digits.
-            if (integer_columns_[column] && sqlite3_column_type(statement, i) == SQLITE_INTEGER) {
-                row.set(i, FormatInteger(sqlite3_column_int64(statement, i), digits_[column]));
-                continue;
-            }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            if (!text) {
-                if (sqlite3_errcode(db_) == SQLITE_NOMEM)
-                    Fail(db_, "Odczyt wartości nie powiódł się");
+            // One look-up of the column, then its value read directly: each sqlite3_column_*
+            // call looks the column up again. The connection is this thread's alone, which is
+            // what reading a column's value this way asks.
+            sqlite3_value* cell = sqlite3_column_value(statement, i);
+            const int type = sqlite3_value_type(cell);
+            if (type == SQLITE_NULL) {
                 row.set(i, {});
                 continue;
             }
-            const std::string_view value(
-                text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+            // An integer's text made by SQLite costs a conversion in its own memory on
+            // every row; it is formatted here instead, into this column's digits.
+            if (type == SQLITE_INTEGER && integer_columns_[column]) {
+                row.set(i, FormatInteger(sqlite3_value_int64(cell), digits_[column]));
+                continue;
+            }
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+            if (!text) {
+                if (sqlite3_errcode(db_) == SQLITE_NOMEM)
+                    Fail(db_, "Odczyt wartości nie powiódł się");
+                row.set(i, {});  // a BLOB without bytes
+                continue;
+            }
+            const std::string_view value(text, static_cast<std::size_t>(sqlite3_value_bytes(cell)));
             // DRUV may store its texts in Windows-1250, one byte a Polish letter, which SQLite
             // hands over as they are. Such a value is read that way here, where every SQLite
             // value passes, so that the file, the grid and the log all get the letters; a
