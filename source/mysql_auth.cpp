@@ -80,6 +80,18 @@ void NoteServer(MYSQL* mysql) {
     }
 }
 
+// The opening both methods share: the server noted, its challenge read, and an empty
+// password answered at once with an empty packet. False when the login ends there, with
+// its result.
+bool BeginLogin(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql, std::string& nonce, int& result) {
+    NoteServer(mysql);
+    result = CR_ERROR;
+    if (!ReadNonce(vio, nonce, result)) return false;
+    if (*PasswordOf(mysql)) return true;
+    result = vio->write_packet(vio, nullptr, 0) == 0 ? CR_OK : CR_ERROR;
+    return false;
+}
+
 bool SendPasswordItself(MYSQL_PLUGIN_VIO* vio, const char* password) {
     return vio->write_packet(vio, reinterpret_cast<const unsigned char*>(password),
                              static_cast<int>(std::strlen(password)) + 1) == 0;
@@ -90,12 +102,10 @@ bool SendPasswordItself(MYSQL_PLUGIN_VIO* vio, const char* password) {
 // it, the full login sends the password itself, here only inside TLS.
 int CachingSha2Login(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql) noexcept {
     try {
-        NoteServer(mysql);
         std::string nonce;
-        int failure = CR_ERROR;
-        if (!ReadNonce(vio, nonce, failure)) return failure;
+        int result = CR_ERROR;
+        if (!BeginLogin(vio, mysql, nonce, result)) return result;
         const std::string_view password = PasswordOf(mysql);
-        if (password.empty()) return vio->write_packet(vio, nullptr, 0) == 0 ? CR_OK : CR_ERROR;
         const Sha256Digest once = Sha256({password});
         const std::string_view once_bytes(reinterpret_cast<const char*>(once.data()), once.size());
         const Sha256Digest twice = Sha256({once_bytes});
@@ -124,12 +134,10 @@ int CachingSha2Login(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql) noexcept {
 // sha256_password: the password itself, so only inside TLS; never under the server's key.
 int Sha256Login(MYSQL_PLUGIN_VIO* vio, MYSQL* mysql) noexcept {
     try {
-        NoteServer(mysql);
         std::string nonce;
-        int failure = CR_ERROR;
-        if (!ReadNonce(vio, nonce, failure)) return failure;
+        int result = CR_ERROR;
+        if (!BeginLogin(vio, mysql, nonce, result)) return result;
         const char* password = PasswordOf(mysql);
-        if (!*password) return vio->write_packet(vio, nullptr, 0) == 0 ? CR_OK : CR_ERROR;
         if (!InsideTls(mysql, AttemptOf(mysql))) return Refuse(mysql, "sha256_password", false);
         return SendPasswordItself(vio, password) ? CR_OK : CR_ERROR;
     } catch (...) {
